@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need, and only those missing.
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build pkg-config            # build
+    qt6-base-dev libcanberra-dev                # the program
+    googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
+    xvfb openbox xdotool wmctrl x11-utils x11-apps imagemagick   # the real-window test
+    fonts-wqy-microhei fonts-liberation2 fonts-wine              # Chinese text, Arial and Tahoma
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,77 @@
+#include "toolkit/Files.h"
+
+#include "toolkit/Exceptions.h"
+#include "toolkit/Seam.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// Index of the last separator, stepping over double-byte characters whole; npos when none.
+size_t LastSeparator(const AnsiString &fileName)
+{
+    size_t last = AnsiString::npos;
+    for (size_t i = 0; i < fileName.size(); ++i) {
+        if (IsLeadByte(fileName, i))
+            ++i;
+        else if (IsSeparator(fileName[i]))
+            last = i;
+    }
+    return last;
+}
+
+} // namespace
+
+AnsiString ExeFileName()
+{
+    if (!Seam().ExeFileName.empty())
+        return Seam().ExeFileName;
+    return FromUnicode(QCoreApplication::applicationFilePath());
+}
+
+AnsiString ExtractFilePath(const AnsiString &fileName)
+{
+    const size_t separator = LastSeparator(fileName);
+    return separator == AnsiString::npos ? AnsiString() : fileName.substr(0, separator + 1);
+}
+
+AnsiString ExtractFileName(const AnsiString &fileName)
+{
+    const size_t separator = LastSeparator(fileName);
+    return separator == AnsiString::npos ? fileName : fileName.substr(separator + 1);
+}
+
+AnsiString ChangeFileExt(const AnsiString &fileName, const AnsiString &extension)
+{
+    const size_t separator = LastSeparator(fileName);
+    const size_t nameStart = separator == AnsiString::npos ? 0 : separator + 1;
+    size_t dot = AnsiString::npos;
+    for (size_t i = nameStart; i < fileName.size(); ++i) {
+        if (IsLeadByte(fileName, i))
+            ++i;
+        else if (fileName[i] == '.')
+            dot = i;
+    }
+    return (dot == AnsiString::npos ? fileName : fileName.substr(0, dot)) + extension;
+}
+
+AnsiString ReadFileBytes(const AnsiString &fileName)
+{
+    const QString name = ToUnicode(fileName);
+    if (QFileInfo(name).isDir())
+        throw EFOpenError(fileName, "Is a directory");
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(fileName, FromUnicode(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFOpenError(fileName, FromUnicode(file.errorString()));
+    return AnsiString(bytes.constData(), size_t(bytes.size()));
+}

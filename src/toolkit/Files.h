@@ -1,0 +1,18 @@
+#pragma once
+
+#include "toolkit/Text.h"
+
+// File names are program text (GBK). Both "/" and "\" separate folders; a trail byte of a
+// Chinese character that happens to be 0x5C is never taken for a separator.
+
+// The executable's full file name.
+AnsiString ExeFileName();
+// The folder part of a file name, up to and including its last separator ("" when it has none).
+AnsiString ExtractFilePath(const AnsiString &fileName);
+// What follows the last separator.
+AnsiString ExtractFileName(const AnsiString &fileName);
+// The extension runs from the last "." of the file name part to its end; a name without one gets
+// the new extension appended.
+AnsiString ChangeFileExt(const AnsiString &fileName, const AnsiString &extension);
+// The whole content of a file, byte for byte; raises EFOpenError when it cannot be read.
+AnsiString ReadFileBytes(const AnsiString &fileName);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "toolkit/Text.h"
+
+#include <utility>
+
+// A profile (INI) text file in GBK. Sections and keys match with letter case ignored. Nothing
+// touches the disk until a value is read or written.
+class TIniFile
+{
+public:
+    explicit TIniFile(AnsiString fileName) : FFileName(std::move(fileName)) {}
+    const AnsiString &FileName() const { return FFileName; }
+
+    // The value after "=", without blanks at either end and without one pair of enclosing quotes,
+    // at most 2047 bytes. A missing file, section or key gives defaultValue; an empty value stays
+    // empty.
+    AnsiString ReadString(const AnsiString &section, const AnsiString &key,
+                          const AnsiString &defaultValue) const;
+    // Creates the file, appends the section or the key, or replaces the key's line in place; every
+    // other line stays byte for byte. The file is replaced whole through a temporary file beside
+    // it, so a failed write leaves the old one intact. Raises EIniFileException.
+    void WriteString(const AnsiString &section, const AnsiString &key, const AnsiString &value);
+
+private:
+    AnsiString FFileName;
+};

@@ -1,0 +1,7 @@
+#include "toolkit/Seam.h"
+
+TToolkitSeam &Seam()
+{
+    static TToolkitSeam seam;
+    return seam;
+}

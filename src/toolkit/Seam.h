@@ -1,0 +1,25 @@
+#pragma once
+
+#include "toolkit/Text.h"
+
+#include <cstdint>
+#include <functional>
+
+class TOpenDialog;
+
+// Where a test takes the place of what the program would otherwise do for real: the modal boxes,
+// the file dialog, the beep, the executable's own name and the random source. Each member left
+// empty means the real thing; the program itself never sets any of them.
+struct TToolkitSeam
+{
+    std::function<void(const AnsiString &message)> ErrorBox;
+    std::function<void(const AnsiString &text, const AnsiString &caption, unsigned flags)> MessageBox;
+    // Gets the dialog as the program set it up; sets its FileName and returns true to confirm.
+    std::function<bool(TOpenDialog &dialog)> OpenDialog;
+    std::function<void()> Beep;
+    AnsiString ExeFileName;
+    // Returns a number from 0 to n - 1.
+    std::function<std::uint32_t(std::uint32_t n)> Random;
+};
+
+TToolkitSeam &Seam();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "toolkit/Text.h"
+
+#include <vector>
+
+// An ordered list of byte strings: unsorted unless sorted, duplicates allowed.
+class TStringList
+{
+public:
+    int Count() const { return int(FItems.size()); }
+    // Raises EListError "List index out of bounds (<index>)" outside 0 to Count() - 1.
+    const AnsiString &operator[](int index) const;
+    void Add(const AnsiString &item) { FItems.push_back(item); }
+    void Clear() { FItems.clear(); }
+
+    // Replaces the content with the file's lines (see SetText); raises EFOpenError.
+    void LoadFromFile(const AnsiString &fileName);
+    // Replaces the content with the lines of raw bytes: a line ends at CR, LF or NUL; after it one
+    // CR and then one LF are skipped; a NUL ends the text; empty lines stay; a last line without a
+    // line end counts, and a final line end adds no empty line. No byte-order mark handling.
+    void SetText(const AnsiString &bytes);
+
+    // Ascending, by the user locale's collation with letter case ignored.
+    void Sort();
+    // The first index whose item equals text under the comparison Sort uses, or -1.
+    int IndexOf(const AnsiString &text) const;
+
+private:
+    std::vector<AnsiString> FItems;
+};
+
+// The comparison of Sort and IndexOf: < 0, 0 or > 0.
+int AnsiCompareText(const AnsiString &a, const AnsiString &b);
