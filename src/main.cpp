@@ -1,1 +1,341 @@
-// placeholder
+#include "main.h"
+
+#include "simString.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/Files.h"
+#include "toolkit/System.h"
+
+TfrmMain *frmMain = nullptr;
+std::unique_ptr<TIniFile> SettingsFile;
+TKB *KB = nullptr;
+AnsiString KeyLabels[26];
+
+namespace {
+
+const AnsiString kSection = Ansi("常规");
+const AnsiString kSchemeKey = Ansi("编码方案");
+const AnsiString kDefaultScheme = Ansi("鹤氏双拼");
+const AnsiString kSchemeFolder = Ansi("双拼方案");
+
+AnsiString ExeFolder()
+{
+    return ExtractFilePath(ExeFileName());
+}
+
+// The byte at index, as a one-character text; empty where the text is shorter.
+AnsiString CharAt(const AnsiString &text, size_t index)
+{
+    return index < text.size() ? text.substr(index, 1) : AnsiString();
+}
+
+// The last character of a text, a Chinese character's two bytes taken together.
+AnsiString LastChar(const AnsiString &text)
+{
+    size_t i = 0, last = 0;
+    while (i < text.size()) {
+        last = i;
+        i += IsLeadByte(text, i) ? 2 : 1;
+    }
+    return text.substr(last);
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+} // namespace
+
+TfrmMain::TfrmMain()
+    : lbl1(*this), lbl2(*this), img1(*this), edt1(*this), pm1(*this), N1(*this), A1(*this),
+      N2(*this)
+{
+    frmMain = this;
+    SetCaption("Morvaunt");
+    SetClientSize(754, 395);
+    SetFont("Tahoma", 11);
+
+    lbl1.SetBounds(24, 16, 50, 41);
+    lbl1.SetFont("Arial", 35, true);
+    lbl1.SetCaption("qiu");
+    lbl2.SetBounds(140, 36, 17, 15);
+    lbl2.SetFont("Arial", 12, true);
+    lbl2.SetCaption("qiu");
+    lbl2.SetVisible(false);
+    edt1.SetBounds(24, 72, 120, 49);
+    edt1.SetBorder(false);
+    edt1.SetColor(Color());
+    edt1.SetFont("Arial", 35, true);
+    edt1.SetMaxLength(2);
+    edt1.OnChange = [this] { edt1Change(); };
+    img1.SetBounds(8, 144, 745, 241);
+
+    N1.SetCaption(Ansi("选择双拼方案(&S)"));
+    N1.OnClick = [this] { N1Click(); };
+    N2.SetCaption("-");
+    A1.SetCaption(Ansi("关于(&A)"));
+    A1.OnClick = [this] { A1Click(); };
+    pm1.Add(N1);
+    pm1.Add(N2);
+    pm1.Add(A1);
+    SetPopupMenu(&pm1);
+
+    OnShow = [this] { FormShow(); };
+    OnClose = [this] { FormClose(); };
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+void TfrmMain::FormShow()
+{
+    SettingsFile = std::make_unique<TIniFile>(ChangeFileExt(ExeFileName(), ".ini"));
+    FSchemeName = SettingsFile->ReadString(kSection, kSchemeKey, kDefaultScheme);
+    FSchemeLines = std::make_unique<TStringList>();
+    FSyllables = std::make_unique<TStringList>();
+    FSyllables->LoadFromFile(ExeFolder() + "py.txt");
+    FParts = std::make_unique<TStringList>();
+    FPartKeys = std::make_unique<TStringList>();
+    LoadScheme();
+    TCanvas &canvas = img1.Canvas();
+    canvas.Brush.Color = Color();
+    canvas.FillRect({0, 0, 745, 241});
+    SetDoubleBuffered(true);
+    KB = new TKB();
+    NextSyllable();
+}
+
+void TfrmMain::FormClose()
+{
+    FSchemeLines.reset();
+    FSyllables.reset();
+    FParts.reset();
+    FPartKeys.reset();
+    // A failed write is reported and the window closes all the same: only the name is lost.
+    SettingsFile->WriteString(kSection, kSchemeKey, FSchemeName);
+    SettingsFile.reset();
+}
+
+void TfrmMain::LoadScheme()
+{
+    TStringList fields;
+    const AnsiString fileName = ExeFolder() + kSchemeFolder + PathDelim + FSchemeName + ".txt";
+    // The name comes from a settings file anyone can edit; with a separator in it the name would
+    // reach a file outside the scheme folder.
+    if (ExtractFileName(FSchemeName) != FSchemeName)
+        throw EFOpenError(fileName, "The scheme name is not a file name of the scheme folder");
+    FSchemeLines->LoadFromFile(fileName);
+    FSchemeLines->Sort();
+    FParts->Clear();
+    FPartKeys->Clear();
+    for (int i = 0; i < FSchemeLines->Count(); ++i) {
+        SplitByChar((*FSchemeLines)[i], '=', fields);
+        if (fields.Count() == 0)
+            continue;
+        // A line with no key field stops the load here, before anything of it is stored.
+        const AnsiString keyField = fields[1];
+        if (StartsWithHanzi(fields[0])) {
+            const int key = TKB::KeyIndex(keyField);
+            if (key >= 0 && key < 26) // a label for no letter key has nowhere to go
+                KeyLabels[key] = fields[0];
+        } else {
+            FParts->Add(fields[0]);
+            FPartKeys->Add(keyField);
+        }
+    }
+    SetCaption("Morvaunt - " + FSchemeName);
+}
+
+AnsiString TfrmMain::KeyCodeOf(const AnsiString &part) const
+{
+    const int index = FParts->IndexOf(part);
+    return index < 0 ? AnsiString() : (*FPartKeys)[index];
+}
+
+// The initial is zh, ch or sh (exactly so, in lower case) and otherwise the first letter, which is
+// its own key; the final, the rest, is looked up whatever it is, even when empty.
+AnsiString TfrmMain::CodeOf(const AnsiString &syllable) const
+{
+    const bool twoLetterInitial = syllable.compare(0, 2, "zh") == 0
+                                  || syllable.compare(0, 2, "ch") == 0
+                                  || syllable.compare(0, 2, "sh") == 0;
+    if (twoLetterInitial)
+        return KeyCodeOf(syllable.substr(0, 2)) + KeyCodeOf(syllable.substr(2));
+    return syllable.substr(0, 1) + KeyCodeOf(syllable.substr(std::min<size_t>(1, syllable.size())));
+}
+
+void TfrmMain::NextSyllable()
+{
+    Randomize();
+    if (!FAnswerable) {
+        // An empty list fails as its only possible pick, line 0, would.
+        if (FSyllables->Count() == 0)
+            throw EListError(0);
+        FAnswerable.emplace();
+        for (int i = 0; i < FSyllables->Count(); ++i) {
+            const AnsiString code = CodeOf((*FSyllables)[i]);
+            if (code.size() == 2 && IsLetter(code[0]) && IsLetter(code[1]))
+                FAnswerable->push_back(i);
+        }
+    }
+    // A syllable without a two-letter code could never be answered and would stop the drill.
+    if (FAnswerable->empty())
+        throw Exception(Ansi("双拼方案“") + FSchemeName
+                        + Ansi("”不能为音节表 py.txt 中的任何音节给出两个键的编码，无法开始练习。"));
+    const AnsiString syllable = (*FSyllables)[(*FAnswerable)[Random(int(FAnswerable->size()))]];
+    lbl1.SetCaption(syllable);
+    FExpected = CodeOf(syllable);
+    edt1.Clear();
+}
+
+// Whether a syllable is being drilled: start-up got that far and the window is not closed.
+bool TfrmMain::Drilling() const
+{
+    return KB && FSyllables && !FExpected.empty();
+}
+
+void TfrmMain::edt1Change()
+{
+    if (!Drilling())
+        return;
+    const auto highlight = [](const AnsiString &c, bool label) {
+        KB->DrawKey(TKB::KeyIndex(c), 1, label);
+    };
+    const AnsiString text = edt1.Text();
+    KB->Unhighlight();
+    if (!text.empty())
+        highlight(LastChar(text), false);
+    // Then the key to press next: the first of the code, or the second with its label.
+    if (text.empty()) {
+        KB->Unhighlight();
+        highlight(CharAt(FExpected, 0), false);
+    } else if (text.size() == 1) {
+        KB->Unhighlight();
+        highlight(CharAt(FExpected, 1), true);
+    }
+    CheckInput();
+}
+
+void TfrmMain::CheckInput()
+{
+    // Each change of the box below runs edt1Change nested, which hides the hint for an empty box
+    // or a right first key: so the hint is set and shown only after the change.
+    const AnsiString text = edt1.Text();
+    if (text.empty()) {
+        lbl2.SetVisible(false);
+    } else if (text.size() == 1) {
+        if (text == CharAt(FExpected, 0)) {
+            lbl2.SetVisible(false);
+        } else {
+            Beep();
+            edt1.Clear();
+            lbl2.SetCaption(CharAt(FExpected, 0));
+            lbl2.SetVisible(true);
+        }
+    } else if (text.size() == 2) {
+        if (text == FExpected) {
+            NextSyllable();
+            lbl2.SetVisible(false);
+        } else {
+            Beep();
+            edt1.SetText(text.substr(0, 1));
+            edt1.SetSelStart(int(edt1.Text().size()));
+            edt1.SetSelLength(0);
+            const int key = TKB::KeyIndex(CharAt(FExpected, 1));
+            lbl2.SetCaption(key >= 0 && key < 26 ? KeyLabels[key] : AnsiString());
+            lbl2.SetVisible(true);
+        }
+    }
+}
+
+void TfrmMain::N1Click()
+{
+    TOpenDialog dialog(*this);
+    dialog.Filter = "*.txt|*.txt";
+    dialog.InitialDir = ExeFolder() + kSchemeFolder;
+    if (dialog.Execute())
+        FSchemeName = ChangeFileExt(ExtractFileName(dialog.FileName), "");
+}
+
+void TfrmMain::A1Click()
+{
+    MessageBox("Morvaunt 0.1 20090412\r\n"
+                   + Ansi("看音节，按出它的两个键：练熟双拼方案的键位。"),
+               "", MB_OK | MB_ICONINFORMATION);
+}
+
+TKB::TKB() : FTop(0), FLeft(0), FKeyWidth(70), FKeyHeight(70), FGap(4), FHighlighted(-1)
+{
+    FNormalBitmap.LoadFromFile(ExeFolder() + "key0.bmp");
+    FHighlightBitmap.LoadFromFile(ExeFolder() + "key1.bmp");
+    frmMain->img1.Canvas().Brush.Style = bsClear;
+    LayoutKeys();
+    DrawAll();
+}
+
+int TKB::KeyIndex(const AnsiString &text)
+{
+    if (text.empty())
+        return -1;
+    const unsigned char c = text[0];
+    return c > 96 ? c - 97 : c - 65;
+}
+
+void TKB::LayoutKeys()
+{
+    static const char *const kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static const int kRowShift[] = {0, 30, 60};
+    for (int r = 0; r < 3; ++r) {
+        for (int n = 0; kRows[r][n]; ++n) {
+            TKeyInfo &info = FKeyInfo[KeyIndex(AnsiString(1, kRows[r][n]))];
+            info.Top = FTop + r * (FKeyHeight + FGap);
+            info.Left = FLeft + kRowShift[r] + n * (FKeyWidth + FGap);
+        }
+    }
+    for (int i = 0; i < 26; ++i) {
+        FKeyInfo[i].Letter = char('A' + i);
+        FKeyInfo[i].Parts.Clear();
+    }
+    const TStringList &parts = *frmMain->FParts;
+    const TStringList &keys = *frmMain->FPartKeys;
+    for (int i = 0; i < keys.Count(); ++i) {
+        const int k = KeyIndex(keys[i]);
+        if (k >= 0 && k < 26) // a part on no letter key stays off the keyboard
+            FKeyInfo[k].Parts.Add(parts[i]);
+    }
+}
+
+void TKB::DrawKey(int key, int state, bool label)
+{
+    if (static_cast<unsigned>(key) >= 26)
+        return;
+    FHighlighted = state != 0 ? key : -1;
+    const TKeyInfo &info = FKeyInfo[key];
+    TCanvas &canvas = frmMain->img1.Canvas();
+    canvas.Draw(info.Left, info.Top, state == 0 ? FNormalBitmap : FHighlightBitmap);
+    canvas.Font.Size = 10;
+    if (state == 1)
+        canvas.Font.Style = fsBold;
+    if (label)
+        canvas.TextOut(info.Left + 50, info.Top + 5, KeyLabels[key]);
+    canvas.TextOut(info.Left + 5, info.Top + 5, AnsiString(1, info.Letter));
+    canvas.Font.Style = 0;
+    for (int k = 0; k < info.Parts.Count(); ++k)
+        canvas.TextOut(info.Left + 20, info.Top + 16 + 16 * k, info.Parts[k]);
+}
+
+void TKB::Unhighlight()
+{
+    if (FHighlighted != -1)
+        DrawKey(FHighlighted, 0, false);
+}
+
+void TKB::DrawAll()
+{
+    for (int i = 0; i < 26; ++i)
+        DrawKey(i, 0, false);
+}

@@ -5,6 +5,13 @@
 // File names are program text (GBK). Both "/" and "\" separate folders; a trail byte of a
 // Chinese character that happens to be 0x5C is never taken for a separator.
 
+// The separator this system writes between a folder and a file name.
+#ifdef _WIN32
+constexpr char PathDelim = '\\';
+#else
+constexpr char PathDelim = '/';
+#endif
+
 // The executable's full file name.
 AnsiString ExeFileName();
 // The folder part of a file name, up to and including its last separator ("" when it has none).

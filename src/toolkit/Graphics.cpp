@@ -1,1 +1,138 @@
-// placeholder
+#include "toolkit/Graphics.h"
+
+#include "toolkit/Exceptions.h"
+#include "toolkit/Files.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <cstring>
+
+namespace {
+
+std::uint32_t LittleEndian(const AnsiString &bytes, size_t at, size_t size)
+{
+    std::uint32_t value = 0;
+    for (size_t i = 0; i < size; ++i)
+        value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// A key picture is a few dozen pixels wide; these bounds only keep a hostile header from making
+// the decoder allocate what a real one never needs.
+constexpr std::int64_t kMaxSide = 16384;
+constexpr std::int64_t kMaxPixels = 16 * 1024 * 1024;
+
+// Checks what the file's headers claim before any decoder trusts them: the signature, a known
+// header form, a sane size and, for uncompressed pictures, pixel rows that the file really holds.
+bool PlausibleBitmap(const AnsiString &bytes)
+{
+    constexpr size_t kFileHeader = 14;
+    if (bytes.size() < kFileHeader + 12 || bytes.compare(0, 2, "BM") != 0)
+        return false;
+    const std::uint32_t infoSize = LittleEndian(bytes, kFileHeader, 4);
+    std::int64_t width, height, bitCount, compression = 0;
+    if (infoSize == 12) {
+        width = LittleEndian(bytes, kFileHeader + 4, 2);
+        height = LittleEndian(bytes, kFileHeader + 6, 2);
+        bitCount = LittleEndian(bytes, kFileHeader + 10, 2);
+    } else if (infoSize >= 40 && infoSize <= 124 && bytes.size() >= kFileHeader + infoSize) {
+        width = std::int32_t(LittleEndian(bytes, kFileHeader + 4, 4));
+        height = std::int32_t(LittleEndian(bytes, kFileHeader + 8, 4));
+        bitCount = LittleEndian(bytes, kFileHeader + 14, 2);
+        compression = LittleEndian(bytes, kFileHeader + 16, 4);
+    } else {
+        return false;
+    }
+    height = height < 0 ? -height : height;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide
+        || width * height > kMaxPixels)
+        return false;
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    if (uncompressed) {
+        const std::int64_t rowBytes = (width * bitCount + 31) / 32 * 4;
+        const std::int64_t pixelStart = LittleEndian(bytes, 10, 4);
+        if (pixelStart + rowBytes * height > std::int64_t(bytes.size()))
+            return false;
+    }
+    return true;
+}
+
+QRect ToQRect(const TRect &r)
+{
+    return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+}
+
+} // namespace
+
+TBitmap::TBitmap() : FImage(std::make_unique<QImage>()) {}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::LoadFromFile(const AnsiString &fileName)
+{
+    const AnsiString bytes = ReadFileBytes(fileName);
+    QImage image;
+    if (!PlausibleBitmap(bytes)
+        || !image.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), int(bytes.size()),
+                               "BMP"))
+        throw EInvalidGraphic();
+    *FImage = image.convertToFormat(QImage::Format_RGB32);
+}
+
+int TBitmap::Width() const
+{
+    return FImage->width();
+}
+
+int TBitmap::Height() const
+{
+    return FImage->height();
+}
+
+void TCanvas::FillRect(const TRect &rect)
+{
+    if (Brush.Style == bsClear)
+        return;
+    QPainter painter(&FSurface);
+    painter.fillRect(ToQRect(rect), QColor::fromRgb(Brush.Color));
+    if (FView)
+        FView->update(ToQRect(rect));
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap &bitmap)
+{
+    QPainter painter(&FSurface);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPoint(x, y), bitmap.Image());
+    if (FView)
+        FView->update(QRect(x, y, bitmap.Width(), bitmap.Height()));
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString &text)
+{
+    if (text.empty())
+        return;
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize((Font.Size * 96 + 36) / 72);
+    font.setBold(Font.Style & fsBold);
+    const QString unicode = ToUnicode(text);
+    const QFontMetrics metrics(font);
+    const QRect cell(x, y, metrics.horizontalAdvance(unicode), metrics.height());
+
+    QPainter painter(&FSurface);
+    if (Brush.Style == bsSolid)
+        painter.fillRect(cell, QColor::fromRgb(Brush.Color));
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(clBlack));
+    painter.drawText(QPoint(x, y + metrics.ascent()), unicode);
+    if (FView) {
+        // Glyphs of a fallback font, or bold ones, may reach past the cell a little.
+        FView->update(cell.united(metrics.boundingRect(unicode).translated(x, y + metrics.ascent()))
+                          .adjusted(-2, -2, 2, 2));
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "toolkit/Controls.h"
+#include "toolkit/Graphics.h"
+#include "toolkit/IniFile.h"
+#include "toolkit/Menus.h"
+#include "toolkit/StringList.h"
+#include "toolkit/Text.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The trainer window: shows a syllable, takes its two-key code in the answer box, and guides the
+// learner on the keyboard picture below.
+class TfrmMain : public TForm
+{
+public:
+    TfrmMain();
+    ~TfrmMain() override;
+
+    TLabel lbl1;     // the current syllable
+    TLabel lbl2;     // the hint after a wrong key
+    TImage img1;     // the keyboard picture
+    TEdit edt1;      // the answer box
+    TPopupMenu pm1;
+    TMenuItem N1;    // choose scheme
+    TMenuItem A1;    // About
+    TMenuItem N2;    // separator
+
+    std::unique_ptr<TStringList> FSchemeLines; // the scheme file's lines, sorted
+    std::unique_ptr<TStringList> FSyllables;   // "py.txt" in file order
+    std::unique_ptr<TStringList> FParts;       // initials zh, ch, sh and finals of the scheme ...
+    std::unique_ptr<TStringList> FPartKeys;    // ... and the key code of each, at the same index
+    AnsiString FSchemeName;                    // a file name in the scheme folder, without ".txt"
+    AnsiString FExpected;                      // the code the learner is to type
+
+    void A1Click();
+    void CheckInput();
+    void edt1Change();
+    void FormClose();
+    void FormShow();
+    void LoadScheme();
+    void N1Click();
+    void NextSyllable();
+
+private:
+    AnsiString KeyCodeOf(const AnsiString &part) const;
+    AnsiString CodeOf(const AnsiString &syllable) const;
+    bool Drilling() const;
+
+    // Lines of FSyllables whose code is two letters; found at the first pick, as neither the
+    // list nor the scheme changes while the window is open.
+    std::optional<std::vector<int>> FAnswerable;
+};
+
+// One key of the keyboard picture.
+struct TKeyInfo
+{
+    int Top = 0;
+    int Left = 0;
+    char Letter = 0; // its capital letter
+    TStringList Parts; // what the scheme puts on it, in the order of FParts
+};
+
+// The 26 letter keys in QWERTY rows, drawn on frmMain's keyboard picture. A key's number is its
+// letter's place in the alphabet (a = 0, z = 25), whatever the letter's case.
+class TKB
+{
+public:
+    TKB();
+    TKB(const TKB &) = delete;
+    TKB &operator=(const TKB &) = delete;
+
+    // The number of the key of text's first byte; outside 0 to 25 for anything but a letter, and
+    // -1 for an empty text.
+    static int KeyIndex(const AnsiString &text);
+    void LayoutKeys();
+    // State 0 is normal, 1 highlighted. A number outside 0 to 25 draws nothing.
+    void DrawKey(int key, int state, bool label);
+    void Unhighlight();
+    void DrawAll();
+
+    int FTop;
+    int FLeft;
+    int FKeyWidth;
+    int FKeyHeight;
+    int FGap;
+    int FHighlighted; // the highlighted key, or -1
+    TKeyInfo FKeyInfo[26];
+    TBitmap FNormalBitmap;    // "key0.bmp"
+    TBitmap FHighlightBitmap; // "key1.bmp"
+};
+
+extern TfrmMain *frmMain;
+extern std::unique_ptr<TIniFile> SettingsFile; // from the window's start-up to its close
+extern TKB *KB;                                // created at start-up, never released
+extern AnsiString KeyLabels[26];               // each key's Chinese label, by key number

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "toolkit/Graphics.h"
+#include "toolkit/Text.h"
+
+#include <functional>
+#include <memory>
+
+class QImage;
+class QWidget;
+class TFormWindow;
+class TPopupMenu;
+
+// An event handler. The toolkit runs every one through Dispatch (Application.h).
+using TNotifyEvent = std::function<void()>;
+
+// A top-level window. Its controls are the members of the derived class.
+class TForm
+{
+public:
+    TForm();
+    virtual ~TForm();
+    TForm(const TForm &) = delete;
+    TForm &operator=(const TForm &) = delete;
+
+    QWidget *Handle() const;
+
+    AnsiString Caption() const;
+    void SetCaption(const AnsiString &caption);
+    // A fixed client area: single border, not resizable, no maximise button.
+    void SetClientSize(int width, int height);
+    void SetFont(const char *name, int height, bool bold = false);
+    // The window's background: the desktop's button-face colour.
+    TColor Color() const;
+    // Opened at the mouse by a right click anywhere in the window outside an edit box.
+    void SetPopupMenu(TPopupMenu *menu) { FPopupMenu = menu; }
+    // Qt paints every widget through a back buffer already; kept as the window's own setting.
+    void SetDoubleBuffered(bool on) { FDoubleBuffered = on; }
+    bool DoubleBuffered() const { return FDoubleBuffered; }
+
+    // The first call runs OnShow and places the window at the centre of the whole desktop before it
+    // becomes visible; an error in OnShow is shown and the window is shown all the same.
+    void Show();
+    // Runs OnClose, then the window closes.
+    void Close();
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnClose;
+
+private:
+    friend class TFormWindow;
+    TFormWindow *FWindow;
+    TPopupMenu *FPopupMenu = nullptr;
+    bool FDoubleBuffered = false;
+    bool FShown = false;
+};
+
+class TControl
+{
+public:
+    virtual ~TControl();
+    TControl(const TControl &) = delete;
+    TControl &operator=(const TControl &) = delete;
+
+    QWidget *Handle() const { return FWidget; }
+    void SetBounds(int left, int top, int width, int height);
+    void SetFont(const char *name, int height, bool bold = false);
+    // The control's own flag, whether or not its window is on the screen.
+    bool Visible() const;
+    void SetVisible(bool visible);
+
+protected:
+    explicit TControl(QWidget *widget) : FWidget(widget) {}
+    QWidget *FWidget;
+};
+
+// A text whose size follows its caption.
+class TLabel : public TControl
+{
+public:
+    explicit TLabel(TForm &owner);
+    AnsiString Caption() const;
+    void SetCaption(const AnsiString &caption);
+};
+
+// A one-line edit box. OnChange runs synchronously inside whatever changed the text: typing,
+// deleting, pasting, and the program's own Clear and SetText.
+class TEdit : public TControl
+{
+public:
+    explicit TEdit(TForm &owner);
+    AnsiString Text() const;
+    // Raises OnChange only when the text changes.
+    void SetText(const AnsiString &text);
+    // Raises OnChange every time, also on an empty box.
+    void Clear();
+    void SetMaxLength(int length);
+    void SetColor(TColor color);
+    void SetBorder(bool on);
+    // The caret, counted in bytes of the text.
+    int SelStart() const;
+    void SetSelStart(int position);
+    void SetSelLength(int length);
+
+    TNotifyEvent OnChange;
+};
+
+// A picture control that shows a drawing surface of its own size.
+class TImage : public TControl
+{
+public:
+    explicit TImage(TForm &owner);
+    ~TImage() override;
+    // The first use creates the surface: a white bitmap of the control's size, at the screen's
+    // pixel density, while drawing coordinates stay those of the control.
+    TCanvas &Canvas();
+    // The surface, or nullptr before Canvas was first used.
+    const QImage *Surface() const { return FSurface.get(); }
+
+private:
+    std::unique_ptr<QImage> FSurface;
+    std::unique_ptr<TCanvas> FCanvas;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "toolkit/Text.h"
+
+class TForm;
+
+enum : unsigned { MB_OK = 0x00, MB_ICONINFORMATION = 0x40 };
+
+// A modal message box owned by the active window; the caption is its title.
+void MessageBox(const AnsiString &text, const AnsiString &caption, unsigned flags);
+// The error box that shows an exception's message.
+void ShowErrorBox(const AnsiString &message);
+
+// The open-file dialog, modal and owned by its form. Filter pairs are "shown|pattern", separated
+// by "|" as well; the pattern lists names by their ending ("*.txt").
+class TOpenDialog
+{
+public:
+    explicit TOpenDialog(TForm &owner) : FOwner(owner) {}
+    AnsiString Filter;
+    AnsiString InitialDir;
+    AnsiString FileName;
+    // True when the user confirmed a file, whose full name is then in FileName.
+    bool Execute();
+
+private:
+    TForm &FOwner;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "toolkit/Text.h"
+
+#include <cstdint>
+#include <memory>
+
+class QImage;
+class QWidget;
+
+// A colour as 0xRRGGBB.
+using TColor = std::uint32_t;
+constexpr TColor clBlack = 0x000000;
+
+struct TRect
+{
+    int Left, Top, Right, Bottom;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+
+enum TFontStyle : unsigned { fsBold = 1 };
+using TFontStyles = unsigned;
+
+struct TBrush
+{
+    TColor Color = 0xFFFFFF;
+    TBrushStyle Style = bsSolid;
+};
+
+struct TFont
+{
+    int Size = 8; // points; the design's 96 dots per inch make 10 points 13 pixels high
+    TFontStyles Style = 0;
+};
+
+// A picture loaded from a Windows bitmap file.
+class TBitmap
+{
+public:
+    TBitmap();
+    ~TBitmap();
+    // Raises EFOpenError when the file cannot be read and EInvalidGraphic when it is no Windows
+    // bitmap, or claims a size that no key picture could sensibly have.
+    void LoadFromFile(const AnsiString &fileName);
+    int Width() const;
+    int Height() const;
+    const QImage &Image() const { return *FImage; }
+
+private:
+    std::unique_ptr<QImage> FImage;
+};
+
+// A drawing surface that keeps what is drawn on it. Each operation asks the control that shows it
+// to repaint only the rectangle the operation touched.
+class TCanvas
+{
+public:
+    TCanvas(QImage &surface, QWidget *view) : FSurface(surface), FView(view) {}
+
+    TBrush Brush;
+    TFont Font;
+
+    void FillRect(const TRect &rect);
+    // The bitmap at its own size, opaque, its top-left corner at (x, y).
+    void Draw(int x, int y, const TBitmap &bitmap);
+    // Text with its top-left corner at (x, y); with a clear brush only its letters are painted.
+    void TextOut(int x, int y, const AnsiString &text);
+
+private:
+    QImage &FSurface;
+    QWidget *FView;
+};
