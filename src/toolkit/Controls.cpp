@@ -30,18 +30,17 @@ QFont MakeFont(const char *name, int height, bool bold)
 }
 
 // Debian's fonts-wine holds a Tahoma with the original's metrics, but outside the folders
-// fontconfig searches; without it Tahoma falls back to a wider face. Arial needs nothing:
-// fontconfig maps it to Liberation Sans.
+// fontconfig searches; without it Tahoma falls back to a wider face. Its bold file draws no
+// heavier than the regular one at the keys' 13 pixels, so bold is left to Qt's emboldening.
+// Arial needs nothing: fontconfig maps it to Liberation Sans.
 void AddSubstituteFonts()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
-        return;
-    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
 }
 
 } // namespace
