@@ -1,0 +1,66 @@
+#pragma once
+
+#include "main.h"
+#include "toolkit/Text.h"
+
+#include <QColor>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class QLineEdit;
+
+// A program folder of the test's own: the executable's name points into it, and the test writes
+// the data files it needs there (or copies the shipped ones).
+class TAppFolder
+{
+public:
+    TAppFolder();
+    ~TAppFolder();
+    // The folder as program text, ending in a separator.
+    AnsiString Path() const;
+    // name is UTF-8 (it may name the scheme folder); bytes are written as they are.
+    void Write(const char *name, const AnsiString &bytes) const;
+    void Remove(const char *name) const;
+    // "py.txt", the scheme folder and both key faces, as they ship.
+    void CopyShippedData() const;
+    // The settings file's bytes, or "<missing>".
+    AnsiString Settings() const;
+
+private:
+    QTemporaryDir FDir;
+};
+
+// Records what the program would otherwise show or sound, for the life of the object.
+struct TSeamRecorder
+{
+    TSeamRecorder();
+    ~TSeamRecorder();
+    struct TMessage
+    {
+        AnsiString Text, Caption;
+        unsigned Flags;
+    };
+    std::vector<AnsiString> Errors;
+    std::vector<TMessage> Messages;
+    int Beeps = 0;
+};
+
+// A trainer window started from a folder of the test's own.
+class TWindowTest : public testing::Test
+{
+protected:
+    void TearDown() override;
+    // Creates the window and shows it, which runs its start-up.
+    void StartWindow();
+    QLineEdit *Box() const;
+    // The colour of the keyboard picture at (x, y).
+    QColor PixelAt(int x, int y) const;
+
+    TAppFolder folder;
+    TSeamRecorder seam;
+    std::unique_ptr<TfrmMain> form;
+};

@@ -1,0 +1,245 @@
+#include "Fixture.h"
+
+#include "toolkit/Controls.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/Menus.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+const AnsiString kNewSettings = Ansi("[常规]\r\n编码方案=鹤氏双拼\r\n");
+
+} // namespace
+
+TEST_F(TWindowTest, StartsWithTheDefaultSchemeAndWritesItBackAtClose)
+{
+    folder.CopyShippedData();
+    StartWindow();
+
+    EXPECT_TRUE(seam.Errors.empty()) << seam.Errors.front();
+    EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
+    EXPECT_EQ(form->FSyllables->Count(), 393);
+    EXPECT_TRUE(form->Handle()->isVisible());
+    EXPECT_TRUE(form->DoubleBuffered());
+    EXPECT_NE(KB, nullptr);
+    EXPECT_EQ(folder.Settings(), "<missing>");
+
+    form->Close();
+    EXPECT_EQ(folder.Settings(), kNewSettings);
+    EXPECT_EQ(form->FSyllables, nullptr);
+    EXPECT_EQ(form->FParts, nullptr);
+    EXPECT_EQ(SettingsFile, nullptr);
+}
+
+TEST_F(TWindowTest, MissingSyllableListIsReportedAndTheWindowStillShowsAndCloses)
+{
+    folder.CopyShippedData();
+    folder.Remove("py.txt");
+    folder.Write("Morvaunt.ini", Ansi("[其他]\r\nx=1\r\n[常规]\r\n编码方案 = \"自然码\" \r\n"));
+    StartWindow();
+
+    ASSERT_EQ(seam.Errors.size(), 1u);
+    EXPECT_EQ(seam.Errors[0].rfind("Cannot open file \"" + folder.Path() + "py.txt\". ", 0), 0u)
+        << seam.Errors[0];
+    EXPECT_EQ(form->Caption(), "Morvaunt");
+    EXPECT_EQ(form->lbl1.Caption(), "qiu");
+    EXPECT_FALSE(form->lbl2.Visible());
+    EXPECT_EQ(form->img1.Surface(), nullptr);
+    EXPECT_EQ(KB, nullptr);
+    EXPECT_TRUE(form->Handle()->isVisible());
+
+    // Typing into a window whose start-up failed does nothing at all.
+    QTest::keyClicks(Box(), "qq");
+    EXPECT_EQ(seam.Beeps, 0);
+    EXPECT_EQ(seam.Errors.size(), 1u);
+
+    form->Close();
+    EXPECT_EQ(seam.Errors.size(), 1u);
+    EXPECT_EQ(folder.Settings(), Ansi("[其他]\r\nx=1\r\n[常规]\r\n编码方案=自然码\r\n"));
+}
+
+TEST_F(TWindowTest, FailedWriteAtCloseIsReportedAndTheWindowClosesAnyway)
+{
+    folder.CopyShippedData();
+    StartWindow();
+    // A folder where the settings file should be: nothing can be written there.
+    QDir().mkpath(ToUnicode(folder.Path() + "Morvaunt.ini"));
+
+    form->Close();
+    ASSERT_EQ(seam.Errors.size(), 1u);
+    EXPECT_EQ(seam.Errors[0], "Unable to write to " + folder.Path() + "Morvaunt.ini");
+    EXPECT_FALSE(form->Handle()->isVisible());
+    EXPECT_EQ(form->FSchemeLines, nullptr);
+    EXPECT_EQ(form->FPartKeys, nullptr);
+}
+
+TEST_F(TWindowTest, DesignMatchesTheLayout)
+{
+    folder.CopyShippedData();
+    form = std::make_unique<TfrmMain>();
+    EXPECT_EQ(frmMain, form.get());
+    EXPECT_EQ(form->Caption(), "Morvaunt");
+
+    QWidget *window = form->Handle();
+    EXPECT_EQ(window->size(), QSize(754, 395));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    const struct {
+        const TControl &control;
+        QRect bounds;
+    } placed[] = {
+        {form->edt1, QRect(24, 72, 120, 49)},
+        {form->img1, QRect(8, 144, 745, 241)},
+    };
+    for (const auto &p : placed)
+        EXPECT_EQ(p.control.Handle()->geometry(), p.bounds);
+    EXPECT_EQ(form->lbl1.Handle()->pos(), QPoint(24, 16));
+    EXPECT_EQ(form->lbl2.Handle()->pos(), QPoint(140, 36));
+    EXPECT_EQ(form->lbl1.Caption(), "qiu");
+    EXPECT_TRUE(form->lbl1.Visible());
+    EXPECT_FALSE(form->lbl2.Visible());
+
+    QLineEdit *box = Box();
+    EXPECT_EQ(box->maxLength(), 2);
+    EXPECT_FALSE(box->hasFrame());
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_EQ(box->font().pixelSize(), 35);
+    EXPECT_TRUE(box->font().bold());
+    EXPECT_EQ(static_cast<QLabel *>(form->lbl1.Handle())->font().pixelSize(), 35);
+    EXPECT_EQ(static_cast<QLabel *>(form->lbl2.Handle())->font().pixelSize(), 12);
+
+    const QList<QAction *> items = form->pm1.Handle()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0], form->N1.Handle());
+    EXPECT_EQ(items[0]->text(), QStringLiteral("选择双拼方案(&S)"));
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2], form->A1.Handle());
+    EXPECT_EQ(items[2]->text(), QStringLiteral("关于(&A)"));
+}
+
+TEST_F(TWindowTest, RightClickOpensThePopupMenuOutsideTheAnswerBoxOnly)
+{
+    folder.CopyShippedData();
+    StartWindow();
+    QMenu *menu = form->pm1.Handle();
+
+    QContextMenuEvent onBox(QContextMenuEvent::Mouse, QPoint(5, 5), Box()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(Box(), &onBox);
+    EXPECT_FALSE(menu->isVisible());
+    // The box opens its own edit menu instead; close it again.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+
+    QWidget *picture = form->img1.Handle();
+    QContextMenuEvent onPicture(QContextMenuEvent::Mouse, QPoint(300, 100),
+                                picture->mapToGlobal(QPoint(300, 100)));
+    QApplication::sendEvent(picture, &onPicture);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+}
+
+// The answer box's change event: raised synchronously by typing and by the program's own changes,
+// every time the box is cleared, and only for a set that changes the text.
+TEST(EditBox, RaisesItsChangeEventAsTheDrillExpects)
+{
+    TForm form;
+    TEdit edit(form);
+    edit.SetMaxLength(2);
+    std::vector<AnsiString> seen;
+    edit.OnChange = [&] { seen.push_back(edit.Text()); };
+    QLineEdit *box = static_cast<QLineEdit *>(edit.Handle());
+
+    edit.Clear();
+    EXPECT_EQ(seen, std::vector<AnsiString>({""})) << "clearing an empty box";
+    seen.clear();
+    edit.SetText("");
+    EXPECT_TRUE(seen.empty()) << "setting the same text";
+    QTest::keyClicks(box, "abc");
+    EXPECT_EQ(seen, std::vector<AnsiString>({"a", "ab"})) << "typing up to the limit";
+    seen.clear();
+    edit.SetText("ab");
+    EXPECT_TRUE(seen.empty());
+    edit.SetText("a");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    edit.Clear();
+    EXPECT_EQ(seen, std::vector<AnsiString>({"a", "", ""}));
+    seen.clear();
+
+    QApplication::clipboard()->setText(QStringLiteral("xyz"));
+    box->paste();
+    EXPECT_EQ(seen, std::vector<AnsiString>({"xy"})) << "pasting is cut at the limit";
+    seen.clear();
+
+    // A Chinese character takes two of the box's bytes: one fits, a letter more does not.
+    edit.Clear();
+    seen.clear();
+    QInputMethodEvent fromInputMethod;
+    fromInputMethod.setCommitString(QStringLiteral("中"));
+    QApplication::sendEvent(box, &fromInputMethod);
+    QTest::keyClick(box, 'a');
+    EXPECT_EQ(seen, std::vector<AnsiString>({Ansi("中")}));
+    EXPECT_EQ(edit.SelStart(), 2);
+}
+
+TEST(EditBox, HandlerMayChangeTheBoxFromInside)
+{
+    TForm form;
+    TEdit edit(form);
+    edit.SetMaxLength(2);
+    std::vector<AnsiString> seen;
+    edit.OnChange = [&] {
+        const AnsiString text = edit.Text();
+        seen.push_back(text);
+        if (text == "w")
+            edit.Clear();
+        else if (text.size() == 2) {
+            edit.SetText(text.substr(0, 1));
+            edit.SetSelStart(int(edit.Text().size()));
+            edit.SetSelLength(0);
+        }
+    };
+    QLineEdit *box = static_cast<QLineEdit *>(edit.Handle());
+
+    QTest::keyClick(box, 'w');
+    EXPECT_EQ(seen, std::vector<AnsiString>({"w", ""}));
+    EXPECT_EQ(edit.Text(), "");
+    seen.clear();
+    QTest::keyClicks(box, "qe");
+    EXPECT_EQ(seen, std::vector<AnsiString>({"q", "qe", "q"}));
+    EXPECT_EQ(edit.Text(), "q");
+    EXPECT_EQ(edit.SelStart(), 1);
+    QTest::keyClick(box, 'x');
+    EXPECT_EQ(edit.Text(), "q");
+}
+
+TEST(EventDispatch, AnErrorEndsTheHandlerAndIsShown)
+{
+    TSeamRecorder seam;
+    TForm form;
+    TEdit edit(form);
+    int after = 0;
+    edit.OnChange = [&] {
+        throw EListError(7);
+        ++after;
+    };
+    QTest::keyClick(static_cast<QLineEdit *>(edit.Handle()), 'a');
+    EXPECT_EQ(seam.Errors, std::vector<AnsiString>({"List index out of bounds (7)"}));
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(edit.Text(), "a");
+
+    // The show event's error is shown too, and the window is shown all the same.
+    form.OnShow = [] { throw EInvalidGraphic(); };
+    form.Show();
+    EXPECT_EQ(seam.Errors.back(), "Bitmap image is not valid");
+    EXPECT_TRUE(form.Handle()->isVisible());
+}
