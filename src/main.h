@@ -43,10 +43,11 @@ public:
     void LoadScheme();
     void N1Click();
     void NextSyllable();
+    // The code the loaded scheme gives a syllable: the key of its initial, then that of its final.
+    AnsiString CodeOf(const AnsiString &syllable) const;
 
 private:
     AnsiString KeyCodeOf(const AnsiString &part) const;
-    AnsiString CodeOf(const AnsiString &syllable) const;
     bool Drilling() const;
 
     // Lines of FSyllables whose code is two letters; found at the first pick, as neither the
