@@ -1,0 +1,422 @@
+#include "Fixture.h"
+
+#include "main.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/StringList.h"
+#include "toolkit/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+using TLines = std::vector<AnsiString>;
+using TLabels = std::vector<AnsiString>; // all 26, by key number
+
+AnsiString Join(const TLines &lines)
+{
+    AnsiString text;
+    for (const AnsiString &line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+TLines Items(const TStringList &list)
+{
+    TLines items;
+    for (int i = 0; i < list.Count(); ++i)
+        items.push_back(list[i]);
+    return items;
+}
+
+TLabels Labels()
+{
+    return TLabels(std::begin(KeyLabels), std::end(KeyLabels));
+}
+
+// No label but the one given (key -1: none at all).
+TLabels OnlyLabel(int key, const AnsiString &label)
+{
+    TLabels labels(26);
+    if (key >= 0)
+        labels[size_t(key)] = label;
+    return labels;
+}
+
+void ClearLabels()
+{
+    for (AnsiString &label : KeyLabels)
+        label.clear();
+}
+
+} // namespace
+
+// The loader on its own: a window that is never shown, with the lists start-up would create.
+class TSchemeTest : public TWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TfrmMain>();
+        form->FSchemeLines = std::make_unique<TStringList>();
+        form->FParts = std::make_unique<TStringList>();
+        form->FPartKeys = std::make_unique<TStringList>();
+    }
+
+    // The full name the loader forms for a scheme (nameUtf8 in UTF-8).
+    AnsiString SchemeFile(const char *nameUtf8) const
+    {
+        return folder.Path() + Ansi("双拼方案") + "/" + Ansi(nameUtf8) + ".txt";
+    }
+
+    // Writes the scheme file and names it as the current scheme.
+    void Scheme(const char *nameUtf8, const AnsiString &bytes)
+    {
+        folder.Write((std::string("双拼方案/") + nameUtf8 + ".txt").c_str(), bytes);
+        form->FSchemeName = Ansi(nameUtf8);
+    }
+
+    // The load's error message, or "<no error>".
+    AnsiString Load()
+    {
+        try {
+            form->LoadScheme();
+        } catch (const Exception &e) {
+            return e.Message();
+        }
+        return "<no error>";
+    }
+
+    TLines Parts() const { return Items(*form->FParts); }
+    TLines Keys() const { return Items(*form->FPartKeys); }
+
+    // State a failed load must leave as it was.
+    void FillWithOldState()
+    {
+        form->FSchemeLines->Add("old=o");
+        form->FParts->Add("old");
+        form->FPartKeys->Add("o");
+        KeyLabels[0] = Ansi("旧");
+    }
+
+    void ExpectOldState()
+    {
+        EXPECT_EQ(Items(*form->FSchemeLines), TLines{"old=o"});
+        EXPECT_EQ(Parts(), TLines{"old"});
+        EXPECT_EQ(Keys(), TLines{"o"});
+        EXPECT_EQ(Labels(), OnlyLabel(0, Ansi("旧")));
+        EXPECT_EQ(form->Caption(), "Morvaunt");
+    }
+};
+
+TEST_F(TSchemeTest, ShuffledLinesGiveTheSameTablesAsSortedOnes)
+{
+    // In sorted order (the same under the C and the Chinese collation for these lines).
+    const TLines sorted = {"=e",   "a=a",  "ai=d", "an=j",       "ang=h",      "ch=i",
+                           "iu=q", "iu=w", "zh=v", Ansi("啊=a"), Ansi("秋=q"), Ansi("走=z")};
+    std::vector<TLines> files = {sorted, TLines(sorted.rbegin(), sorted.rend())};
+    for (unsigned seed : {1u, 2u, 3u}) {
+        TLines shuffled = sorted;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(seed));
+        files.push_back(shuffled);
+    }
+
+    TLabels labels(26);
+    labels[0] = Ansi("啊");
+    labels[16] = Ansi("秋");
+    labels[25] = Ansi("走");
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE("file " + std::to_string(i) + ":\n" + Join(files[i]));
+        ClearLabels();
+        Scheme("乱序", Join(files[i]));
+        ASSERT_EQ(Load(), "<no error>");
+        EXPECT_EQ(Parts(), (TLines{"", "a", "ai", "an", "ang", "ch", "iu", "iu", "zh"}));
+        EXPECT_EQ(Keys(), (TLines{"e", "a", "d", "j", "h", "i", "q", "w", "v"}));
+        EXPECT_EQ(Labels(), labels);
+        EXPECT_EQ(form->FSchemeLines->Count(), int(sorted.size()));
+    }
+}
+
+TEST_F(TSchemeTest, OfTwoLinesForOnePartTheLookupFindsTheOneThatSortsFirst)
+{
+    for (const char *file : {"iu=w\r\niu=q\r\n", "iu=q\r\niu=w\r\n"}) {
+        SCOPED_TRACE(file);
+        Scheme("iu", file);
+        ASSERT_EQ(Load(), "<no error>");
+        // Both stay, so both keys show iu; the lookup takes the first.
+        EXPECT_EQ(Parts(), (TLines{"iu", "iu"}));
+        EXPECT_EQ(Keys(), (TLines{"q", "w"}));
+        const int index = form->FParts->IndexOf("iu");
+        ASSERT_EQ(index, 0);
+        EXPECT_EQ((*form->FPartKeys)[index], "q");
+        EXPECT_EQ(form->CodeOf("qiu"), "qq");
+    }
+}
+
+TEST_F(TSchemeTest, OfTwoLabelsForOneKeyTheOneThatSortsLastStays)
+{
+    // 秋 sorts after 啊 by code point and by pinyin alike.
+    for (const char *file : {"秋=q\r\n啊=q\r\n", "啊=q\r\n秋=q\r\n", "啊=Q\r\n秋=q\r\n"}) {
+        SCOPED_TRACE(file);
+        ClearLabels();
+        Scheme("两个标签", Ansi(file));
+        ASSERT_EQ(Load(), "<no error>");
+        EXPECT_EQ(Labels(), OnlyLabel(16, Ansi("秋")));
+    }
+}
+
+TEST_F(TSchemeTest, LabelLinesLabelTheKeyOfTheirKeyFieldOrNone)
+{
+    struct TCase
+    {
+        AnsiString line;
+        int key; // -1: the line labels no key and is skipped
+        AnsiString label;
+    };
+    const TCase cases[] = {
+        {Ansi("秋=q"), 16, Ansi("秋")},
+        {Ansi("秋=Q"), 16, Ansi("秋")},
+        {Ansi("啊=a"), 0, Ansi("啊")},
+        {Ansi("啊=A"), 0, Ansi("啊")},
+        {Ansi("走=z"), 25, Ansi("走")},
+        {Ansi("走=Z"), 25, Ansi("走")},
+        {Ansi("秋=qiu=x"), 16, Ansi("秋")},
+        {Ansi("秋天=q"), 16, Ansi("秋天")},
+        {Ansi("秋 =q"), 16, Ansi("秋 ")},
+        // Chinese by its first two bytes alone: the whole GBK region 3, trail 7F included.
+        {"\x81\x7F=q", 16, "\x81\x7F"},
+        {Ansi("秋abc=q"), 16, Ansi("秋abc")},
+        // Key fields that name no key: nothing is stored, and no part either.
+        {Ansi("啊==q"), -1, ""},
+        {Ansi("啊=1"), -1, ""},
+        {Ansi("啊= q"), -1, ""},
+        {Ansi("啊=@"), -1, ""},
+        {Ansi("啊=["), -1, ""},
+        {Ansi("啊=`"), -1, ""},
+        {Ansi("啊={"), -1, ""},
+        {Ansi("啊=啊"), -1, ""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.line);
+        ClearLabels();
+        form->SetCaption("Morvaunt");
+        Scheme("标签", c.line + "\r\n");
+        ASSERT_EQ(Load(), "<no error>");
+        EXPECT_EQ(Labels(), OnlyLabel(c.key, c.label));
+        EXPECT_EQ(Parts(), TLines{});
+        EXPECT_EQ(Keys(), TLines{});
+        EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 标签"));
+    }
+}
+
+TEST_F(TSchemeTest, PartLinesAreStoredFieldForField)
+{
+    struct TCase
+    {
+        AnsiString line;
+        AnsiString part, key;
+    };
+    const TCase cases[] = {
+        {"iu=q", "iu", "q"},
+        {"iu=q=x", "iu", "q"},
+        {"iu =q", "iu ", "q"},
+        {"iu= q", "iu", " q"},
+        {"IU=Q", "IU", "Q"},
+        {"=e", "", "e"},
+        {"zh=v", "zh", "v"},
+        {"iu=qq", "iu", "qq"},
+        // A part line of a key field that names no key is stored like any other.
+        {"iu==q", "iu", ""},
+        {"iu=1", "iu", "1"},
+        {"iu=" + Ansi("秋"), "iu", Ansi("秋")},
+        // Symbols and user-defined characters are no Chinese characters.
+        {Ansi("（=a"), Ansi("（"), "a"},
+        {Ansi("　=a"), Ansi("　"), "a"},
+        {"\xAA\xA1=a", "\xAA\xA1", "a"},
+        {"q" + Ansi("秋=q"), "q" + Ansi("秋"), "q"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.line);
+        ClearLabels();
+        Scheme("部件", c.line + "\r\n");
+        ASSERT_EQ(Load(), "<no error>");
+        EXPECT_EQ(Parts(), TLines{c.part});
+        EXPECT_EQ(Keys(), TLines{c.key});
+        EXPECT_EQ(Labels(), OnlyLabel(-1, ""));
+    }
+}
+
+TEST_F(TSchemeTest, APartWithATrailingBlankIsNotFoundByTheLookup)
+{
+    Scheme("空格", "iu =q\r\n");
+    ASSERT_EQ(Load(), "<no error>");
+    EXPECT_EQ(form->FParts->IndexOf("iu"), -1);
+    EXPECT_EQ(form->FParts->IndexOf("iu "), 0);
+    EXPECT_EQ(form->CodeOf("qiu"), "q");
+}
+
+TEST_F(TSchemeTest, EmptyLinesAreSkipped)
+{
+    Scheme("空行", Ansi("\r\niu=q\r\n\r\n\n\r秋=q\r\n\r\nzh=v\r\n\r\n"));
+    ASSERT_EQ(Load(), "<no error>");
+    EXPECT_EQ(Parts(), (TLines{"iu", "zh"}));
+    EXPECT_EQ(Keys(), (TLines{"q", "v"}));
+    EXPECT_EQ(Labels(), OnlyLabel(16, Ansi("秋")));
+    EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 空行"));
+}
+
+TEST_F(TSchemeTest, AnEmptyFileEmptiesThePartTablesButNotTheLabels)
+{
+    for (const char *file : {"", "\r\n\r\n"}) {
+        SCOPED_TRACE(file);
+        FillWithOldState();
+        form->SetCaption("Morvaunt");
+        Scheme("空", file);
+        ASSERT_EQ(Load(), "<no error>");
+        EXPECT_EQ(Parts(), TLines{});
+        EXPECT_EQ(Keys(), TLines{});
+        EXPECT_EQ(form->FSchemeLines->Count(), file[0] ? 2 : 0);
+        // The loader never empties the labels; with a fresh start they are all empty.
+        EXPECT_EQ(Labels(), OnlyLabel(0, Ansi("旧")));
+        EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 空"));
+        ClearLabels();
+    }
+}
+
+TEST_F(TSchemeTest, ABrokenLineStopsTheLoadAndKeepsWhatCameBefore)
+{
+    struct TCase
+    {
+        const char *name;
+        AnsiString file;
+        TLines parts, keys;
+        TLabels labels;
+    };
+    const TCase cases[] = {
+        {"no \"=\"", "zh=v\r\nabc\r\na=a\r\n", {"a"}, {"a"}, OnlyLabel(-1, "")},
+        {"ends in its only \"=\"", "zh=v\r\nabc=\r\na=a\r\n", {"a"}, {"a"}, OnlyLabel(-1, "")},
+        {"a single \"=\"", "zh=v\r\n=\r\n!=a\r\n", {"!"}, {"a"}, OnlyLabel(-1, "")},
+        {"the first line", "abc\r\n", {}, {}, OnlyLabel(-1, "")},
+        // Chinese lines: 啊 < 秋 < 走 by code point and by pinyin alike.
+        {"Chinese without \"=\"", Ansi("啊\r\n"), {}, {}, OnlyLabel(-1, "")},
+        {"Chinese after a label", Ansi("走=z\r\n秋\r\n啊=a\r\n"), {}, {}, OnlyLabel(0, Ansi("啊"))},
+        {"Chinese, \"=\" last", Ansi("走=z\r\n秋=\r\n啊=a\r\n"), {}, {}, OnlyLabel(0, Ansi("啊"))},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearLabels();
+        Scheme("Broken", c.file);
+        EXPECT_EQ(Load(), "List index out of bounds (1)");
+        EXPECT_EQ(Parts(), c.parts);
+        EXPECT_EQ(Keys(), c.keys);
+        EXPECT_EQ(Labels(), c.labels);
+        EXPECT_EQ(form->Caption(), "Morvaunt");
+    }
+}
+
+TEST_F(TSchemeTest, AMissingFileChangesNothing)
+{
+    // Once without the scheme folder at all, once with the folder but not the file.
+    for (bool withFolder : {false, true}) {
+        SCOPED_TRACE(withFolder ? "folder present" : "no folder");
+        if (withFolder)
+            folder.Write("双拼方案/别的.txt", "iu=q\r\n");
+        ClearLabels();
+        FillWithOldState();
+        form->FSchemeName = Ansi("没有");
+        const AnsiString message = Load();
+        const AnsiString start = "Cannot open file \"" + SchemeFile("没有") + "\". ";
+        EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+        EXPECT_GT(message.size(), start.size()) << "no reason given";
+        ExpectOldState();
+        form->FSchemeLines->Clear();
+        form->FParts->Clear();
+        form->FPartKeys->Clear();
+    }
+}
+
+TEST_F(TSchemeTest, ANameWithASeparatorIsRefusedAsIfTheFileWereMissing)
+{
+    // Each name reaches a valid scheme file, so only the refusal keeps it from loading.
+    struct TCase
+    {
+        const char *name;
+        const char *file; // where the name leads
+    };
+    const TCase cases[] = {
+        {"../py", "py.txt"},
+        {"sub/x", "双拼方案/sub/x.txt"},
+        {"/x", "双拼方案/x.txt"},
+        {"x/", "双拼方案/x/.txt"},
+        {"..\\x", "双拼方案/..\\x.txt"}, // a plain file name here, a way out on Windows
+        {"\\x", "双拼方案/\\x.txt"},
+        {"鹤氏/双拼", "双拼方案/鹤氏/双拼.txt"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write(c.file, "iu=q\r\n");
+        ClearLabels();
+        FillWithOldState();
+        form->FSchemeName = Ansi(c.name);
+        const AnsiString message = Load();
+        const AnsiString start = "Cannot open file \"" + SchemeFile(c.name) + "\". ";
+        EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+        EXPECT_GT(message.size(), start.size()) << "no reason given";
+        ExpectOldState();
+        form->FSchemeLines->Clear();
+        form->FParts->Clear();
+        form->FPartKeys->Clear();
+    }
+}
+
+TEST_F(TSchemeTest, AHighByteWithoutATrailByteDoesNotHideTheSeparatorAfterIt)
+{
+    // 0x81 followed by "/" is no Chinese character: the "/" still separates.
+    const AnsiString name = "\x81/x";
+    const AnsiString file = folder.Path() + Ansi("双拼方案") + "/" + name + ".txt";
+    QDir().mkpath(QFileInfo(ToUnicode(file)).path());
+    QFile target(ToUnicode(file));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("iu=q\r\n");
+    target.close();
+    FillWithOldState();
+    form->FSchemeName = name;
+    const AnsiString message = Load();
+    EXPECT_EQ(message.rfind("Cannot open file \"" + file + "\". ", 0), 0u) << message;
+    ExpectOldState();
+}
+
+TEST_F(TSchemeTest, NamesWithoutASeparatorLoadAndNameTheCaption)
+{
+    // 運 and 錦 end in the byte 0x5C, which is no separator inside a Chinese character; ".." +
+    // ".txt" is a plain file in the scheme folder.
+    for (const char *name : {"鹤氏双拼", "運", "錦方案", "..", "my scheme", "x.y"}) {
+        SCOPED_TRACE(name);
+        ClearLabels();
+        form->SetCaption("Morvaunt");
+        Scheme(name, Ansi("iu=q\r\n秋=q\r\n"));
+        ASSERT_EQ(Load(), "<no error>");
+        EXPECT_EQ(form->Caption(), "Morvaunt - " + Ansi(name));
+        EXPECT_EQ(Parts(), TLines{"iu"});
+        EXPECT_EQ(Labels(), OnlyLabel(16, Ansi("秋")));
+    }
+}
+
+TEST_F(TSchemeTest, AMissingChineseNameWithTrailByte5CIsLookedForInTheSchemeFolder)
+{
+    ASSERT_EQ(Ansi("運").back(), '\\');
+    folder.Write("双拼方案/别的.txt", "iu=q\r\n");
+    FillWithOldState();
+    form->FSchemeName = Ansi("運");
+    const AnsiString message = Load();
+    const AnsiString start = "Cannot open file \"" + SchemeFile("運") + "\". ";
+    EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+    ExpectOldState();
+}
