@@ -16,8 +16,11 @@ AnsiString Ansi(const char *utf8);
 QString ToUnicode(const AnsiString &text);
 AnsiString FromUnicode(const QString &text);
 
-// True when text[i] is the lead byte of a double-byte character, so text[i + 1] is its trail.
+// True when text[i] is the lead byte of a double-byte character, so text[i + 1] is its trail: a
+// byte of 0x81 or more followed by one of 0x40 or more. Anything else is a character of its own,
+// so a separator can never hide behind a stray high byte.
 inline bool IsLeadByte(const AnsiString &text, size_t i)
 {
-    return static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size();
+    return static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size()
+           && static_cast<unsigned char>(text[i + 1]) >= 0x40;
 }
