@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# The trainer in a real window: its own Xvfb display and openbox, keys typed with xdotool, and
+# what a user would see read from screenshots at known pixels. Every wait polls for a condition
+# until a deadline.
+#
+#   tests/e2e/run.sh APP_DIR [E2E_PIXEL]
+#
+# APP_DIR is the built program's folder (build/app); E2E_PIXEL the pixel reader built beside the
+# tests (default: APP_DIR/../tests/e2e_pixel). With E2E_SHOTS set to a folder, the screenshot of
+# every checked state is kept there.
+# shellcheck disable=SC2317  # the conditions are called through wait_for, cleanup through trap
+set -uo pipefail
+
+app_src=$(cd "${1:?usage: run.sh APP_DIR [E2E_PIXEL]}" && pwd) || exit 2
+pixel=${2:-$app_src/../tests/e2e_pixel}
+for tool in Xvfb openbox xdotool wmctrl xwininfo xprop /usr/bin/import "$pixel"; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool (run scripts/deps.sh)" >&2; exit 2; }
+done
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/morvaunt-e2e.XXXXXX") || exit 2
+xvfb_pid="" wm_pid="" app_pid=""
+
+# Ends one process we started: TERM, a bounded wait, then KILL.
+stop() {
+    local pid=$1 i
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
+    kill "$pid" 2>/dev/null
+    for ((i = 0; i < 300; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.01
+    done
+    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+cleanup() {
+    stop "$app_pid"
+    stop "$wm_pid"
+    stop "$xvfb_pid"
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+passed=0 failed=0
+pass() { echo "ok   - $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL - $1"; failed=$((failed + 1)); }
+finish() {
+    echo "$passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+    exit
+}
+# A step without which the rest cannot run.
+fatal() {
+    fail "$1"
+    finish
+}
+
+now_ms() { echo $(( ${EPOCHREALTIME/./} / 1000 )); }
+# wait_for SECONDS COMMAND...: runs COMMAND every 10 ms until it succeeds or the time is up.
+wait_for() {
+    local deadline=$(( $(now_ms) + $1 * 1000 ))
+    shift
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.01
+    done
+}
+
+# The program's folder, with one syllable so that every expected key is known: niu is n and the
+# key of the final iu, which the default scheme puts on Q. No settings file, as on a first run.
+app="$scratch/app"
+cp -a "$app_src" "$app" || fatal "copy $app_src"
+rm -f "$app/Morvaunt.ini"
+printf 'niu\r\n' >"$app/py.txt"
+grep -aqE $'^iu=q\r?$' "$app/双拼方案/鹤氏双拼.txt" || fatal "the default scheme puts iu on Q"
+
+# Picture coordinates of the keys' top-left corners, and a point on a key face that the two key
+# pictures colour differently, away from the texts written on the key.
+key_n=(430 148) key_q=(0 0) face=(60 60)
+face_normal=$("$pixel" "$app/key0.bmp" "${face[0]},${face[1]}")
+face_lit=$("$pixel" "$app/key1.bmp" "${face[0]},${face[1]}")
+if [ -z "$face_lit" ] || [ "$face_normal" = "$face_lit" ]; then
+    fatal "the key pictures differ at (${face[0]}, ${face[1]}): '$face_normal' '$face_lit'"
+fi
+
+# Display and window manager.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+display_ready() { [ -s "$scratch/display" ] && grep -q '^[0-9]*$' "$scratch/display"; }
+wait_for 10 display_ready || fatal "Xvfb gives a display number"
+DISPLAY=":$(cat "$scratch/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY
+mkdir -m 700 "$scratch/runtime" && export XDG_RUNTIME_DIR="$scratch/runtime"
+
+openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+wm_pid=$!
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 wm_ready || fatal "openbox manages the display"
+
+# The program and its window.
+(cd "$app" && QT_QPA_PLATFORM=xcb exec ./Morvaunt) >"$scratch/app.log" 2>&1 &
+app_pid=$!
+# Stops early when the program has ended.
+find_window() {
+    wid=$(xdotool search --onlyvisible --name '^Morvaunt' 2>/dev/null | head -1)
+    [ -n "$wid" ] || ! kill -0 "$app_pid" 2>/dev/null
+}
+wid=""
+if wait_for 15 find_window && [ -n "$wid" ]; then pass "the window appears"; else
+    cat "$scratch/app.log"
+    fatal "the window appears"
+fi
+
+title=$(xdotool getwindowname "$wid")
+if [ "$title" = "Morvaunt - 鹤氏双拼" ]; then
+    pass "caption '$title'"
+else
+    fail "caption 'Morvaunt - 鹤氏双拼', got '$title'"
+fi
+
+# Client area on the screen: xwininfo's absolute corner is the inside of the frame.
+info=$(xwininfo -id "$wid")
+cx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+cy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+cw=$(sed -n 's/^ *Width: *//p' <<<"$info")
+ch=$(sed -n 's/^ *Height: *//p' <<<"$info")
+if [ "$cw" = 754 ] && [ "$ch" = 395 ]; then
+    pass "client area 754 x 395 at ($cx, $cy)"
+else
+    fail "client area 754 x 395, got $cw x $ch"
+fi
+if ! { [ "$cx" -ge 0 ] && [ "$cy" -ge 0 ] && [ $((cx + 754)) -le 1024 ] && [ $((cy + 395)) -le 768 ]; }; then
+    fatal "the client area lies on the screen"
+fi
+
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ]; }
+xdotool windowactivate "$wid" 2>/dev/null
+if wait_for 10 active; then pass "the window is active"; else fatal "the window is active"; fi
+
+# Screen points: key faces (the picture sits at (8, 144)), the hint label's area at (140, 36),
+# the syllable's area at (24, 16), and an empty spot of the window for its colour.
+point() { echo "$((cx + 8 + $1 + face[0])),$((cy + 144 + $2 + face[1]))"; }
+at_n=$(point "${key_n[@]}")
+at_q=$(point "${key_q[@]}")
+hint_area="$((cx + 140)),$((cy + 36)),20,16"
+syllable_area="$((cx + 24)),$((cy + 16)),60,45"
+background_at="$((cx + 700)),$((cy + 40))"
+
+shot="$scratch/shot.png"
+# A key face's colour by name.
+name() {
+    if [ "$1" = "$face_lit" ]; then echo lit; elif [ "$1" = "$face_normal" ]; then echo normal; else echo "$1"; fi
+}
+shots=0
+# state_is N Q HINT: key N's face and key Q's face (lit or normal) and the hint (shown or hidden),
+# read from a new screenshot; leaves what it saw in $seen.
+state_is() {
+    /usr/bin/import -window root "$shot" 2>/dev/null || { seen="no screenshot"; return 1; }
+    local out bg n q dark diff
+    out=$("$pixel" "$shot" "$background_at") || { seen="unreadable screenshot"; return 1; }
+    bg=$out
+    out=$("$pixel" "$shot" "$at_n" "$at_q" "$hint_area" "$hint_area,$bg") || return 1
+    read -r n q dark diff <<<"${out//$'\n'/ }"
+    local hint=hidden
+    [ "$diff" -gt 0 ] && hint="other($diff)"
+    [ "$dark" -ge 4 ] && hint=shown
+    seen="N $(name "$n"), Q $(name "$q"), hint $hint"
+    [ "$(name "$n")" = "$1" ] && [ "$(name "$q")" = "$2" ] && [ "$hint" = "$3" ]
+}
+# expect WHAT N Q HINT
+expect() {
+    local what=$1
+    shift
+    seen=""
+    if wait_for 10 state_is "$@"; then
+        pass "$what: N $1, Q $2, hint $3"
+    else
+        fail "$what: N $1, Q $2, hint $3; saw $seen"
+    fi
+    if [ -n "${E2E_SHOTS:-}" ]; then
+        shots=$((shots + 1))
+        mkdir -p "$E2E_SHOTS" && cp "$shot" "$E2E_SHOTS/$shots.png"
+    fi
+}
+key() {
+    active || xdotool windowactivate "$wid" 2>/dev/null
+    xdotool key "$1"
+}
+
+expect "first key before typing" lit normal hidden
+syllable_dark=$("$pixel" "$shot" "$syllable_area")
+if [ "$syllable_dark" -ge 50 ]; then
+    pass "the syllable is shown"
+else
+    fail "the syllable is shown: $syllable_dark dark pixels"
+fi
+
+key x
+expect "wrong first key x" lit normal shown
+key n
+expect "right first key n" normal lit hidden
+key x
+expect "wrong second key x" normal lit shown
+key q
+expect "right second key q, the next syllable" lit normal hidden
+
+# Closing through the window manager, as the close button does.
+wmctrl -i -c "$wid"
+gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+if wait_for 10 gone; then
+    wait "$app_pid"
+    rc=$?
+    app_pid=""
+    if [ "$rc" -eq 0 ]; then
+        pass "the program ends with exit code 0"
+    else
+        fail "the program ends with exit code 0, got $rc"
+    fi
+else
+    fail "the program ends after the window is closed"
+    stop "$app_pid"
+    app_pid=""
+fi
+
+# A new settings file: "[常规]" CR LF "编码方案=鹤氏双拼" CR LF in GBK.
+printf '[\xb3\xa3\xb9\xe6]\r\n\xb1\xe0\xc2\xeb\xb7\xbd\xb0\xb8=\xba\xd7\xca\xcf\xcb\xab\xc6\xb4\r\n' \
+    >"$scratch/expected.ini"
+if cmp -s "$scratch/expected.ini" "$app/Morvaunt.ini"; then
+    pass "Morvaunt.ini holds exactly the scheme's name"
+else
+    fail "Morvaunt.ini holds exactly the scheme's name, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
+fi
+finish
