@@ -7,6 +7,18 @@
 #include <QImage>
 #include <QLineEdit>
 
+AnsiString TempName(const QTemporaryDir &dir, const char *name)
+{
+    return FromUnicode(dir.filePath(QString::fromUtf8(name)));
+}
+
+void WriteBytes(const AnsiString &fileName, const AnsiString &bytes)
+{
+    QFile file(ToUnicode(fileName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+}
+
 TAppFolder::TAppFolder()
 {
     Seam().ExeFileName = Path() + "Morvaunt";

@@ -13,6 +13,11 @@
 
 class QLineEdit;
 
+// A file name in dir, as program text.
+AnsiString TempName(const QTemporaryDir &dir, const char *name);
+// Writes bytes to a file as they are.
+void WriteBytes(const AnsiString &fileName, const AnsiString &bytes);
+
 // A program folder of the test's own: the executable's name points into it, and the test writes
 // the data files it needs there (or copies the shipped ones).
 class TAppFolder

@@ -1,3 +1,4 @@
+#include "Fixture.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Exceptions.h"
 
@@ -22,17 +23,6 @@ namespace {
 
 const AnsiString kDefault = "DEFAULT";
 
-AnsiString TempName(const QTemporaryDir &dir, const char *name)
-{
-    return FromUnicode(dir.filePath(QString::fromUtf8(name)));
-}
-
-void WriteBytes(const AnsiString &fileName, const AnsiString &bytes)
-{
-    QFile file(ToUnicode(fileName));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-}
 
 std::optional<AnsiString> ReadBytes(const AnsiString &fileName)
 {

@@ -114,6 +114,23 @@ protected:
         EXPECT_EQ(Labels(), OnlyLabel(0, Ansi("旧")));
         EXPECT_EQ(form->Caption(), "Morvaunt");
     }
+
+    // Loading the scheme of that name fails with the file-open error naming fileName, and leaves
+    // everything as it was.
+    void ExpectFileOpenError(const AnsiString &schemeName, const AnsiString &fileName)
+    {
+        ClearLabels();
+        FillWithOldState();
+        form->FSchemeName = schemeName;
+        const AnsiString message = Load();
+        const AnsiString start = "Cannot open file \"" + fileName + "\". ";
+        EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+        EXPECT_GT(message.size(), start.size()) << "no reason given";
+        ExpectOldState();
+        form->FSchemeLines->Clear();
+        form->FParts->Clear();
+        form->FPartKeys->Clear();
+    }
 };
 
 TEST_F(TSchemeTest, ShuffledLinesGiveTheSameTablesAsSortedOnes)
@@ -328,17 +345,7 @@ TEST_F(TSchemeTest, AMissingFileChangesNothing)
         SCOPED_TRACE(withFolder ? "folder present" : "no folder");
         if (withFolder)
             folder.Write("双拼方案/别的.txt", "iu=q\r\n");
-        ClearLabels();
-        FillWithOldState();
-        form->FSchemeName = Ansi("没有");
-        const AnsiString message = Load();
-        const AnsiString start = "Cannot open file \"" + SchemeFile("没有") + "\". ";
-        EXPECT_EQ(message.rfind(start, 0), 0u) << message;
-        EXPECT_GT(message.size(), start.size()) << "no reason given";
-        ExpectOldState();
-        form->FSchemeLines->Clear();
-        form->FParts->Clear();
-        form->FPartKeys->Clear();
+        ExpectFileOpenError(Ansi("没有"), SchemeFile("没有"));
     }
 }
 
@@ -362,17 +369,7 @@ TEST_F(TSchemeTest, ANameWithASeparatorIsRefusedAsIfTheFileWereMissing)
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
         folder.Write(c.file, "iu=q\r\n");
-        ClearLabels();
-        FillWithOldState();
-        form->FSchemeName = Ansi(c.name);
-        const AnsiString message = Load();
-        const AnsiString start = "Cannot open file \"" + SchemeFile(c.name) + "\". ";
-        EXPECT_EQ(message.rfind(start, 0), 0u) << message;
-        EXPECT_GT(message.size(), start.size()) << "no reason given";
-        ExpectOldState();
-        form->FSchemeLines->Clear();
-        form->FParts->Clear();
-        form->FPartKeys->Clear();
+        ExpectFileOpenError(Ansi(c.name), SchemeFile(c.name));
     }
 }
 
@@ -386,11 +383,7 @@ TEST_F(TSchemeTest, AHighByteWithoutATrailByteDoesNotHideTheSeparatorAfterIt)
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
     target.write("iu=q\r\n");
     target.close();
-    FillWithOldState();
-    form->FSchemeName = name;
-    const AnsiString message = Load();
-    EXPECT_EQ(message.rfind("Cannot open file \"" + file + "\". ", 0), 0u) << message;
-    ExpectOldState();
+    ExpectFileOpenError(name, file);
 }
 
 TEST_F(TSchemeTest, NamesWithoutASeparatorLoadAndNameTheCaption)

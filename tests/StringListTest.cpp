@@ -1,3 +1,4 @@
+#include "Fixture.h"
 #include "toolkit/StringList.h"
 #include "toolkit/Exceptions.h"
 
@@ -15,17 +16,6 @@ namespace {
 
 using TLines = std::vector<AnsiString>;
 
-AnsiString TempName(const QTemporaryDir &dir, const char *name)
-{
-    return FromUnicode(dir.filePath(QString::fromUtf8(name)));
-}
-
-void WriteBytes(const AnsiString &fileName, const AnsiString &bytes)
-{
-    QFile file(ToUnicode(fileName));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-}
 
 TLines Items(const TStringList &list)
 {
