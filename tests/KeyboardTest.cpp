@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "toolkit/Exceptions.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/StringList.h"
 
@@ -8,6 +9,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -672,5 +674,20 @@ TEST(KeyPicture, LoadsAWindowsBitmapAtItsOwnSizeTheRightWayUp)
         EXPECT_EQ(bitmap.Image().pixelColor(1, 0), QColor(0, 255, 0));
         EXPECT_EQ(bitmap.Image().pixelColor(2, 0), QColor(0, 0, 255));
         EXPECT_EQ(bitmap.Image().pixelColor(1, 1), QColor(128, 128, 128));
+    }
+}
+
+TEST(KeyPicture, AFileFarLargerThanAnyKeyPictureIsRefusedUnread)
+{
+    TAppFolder folder;
+    folder.Write("key0.bmp", HandMadeBmp(70, 70, 24, 0, AnsiString(70 * 212, '\x7f')));
+    // A picture that would load, followed by a gigabyte (sparse on disk) no reader should take in.
+    QFile file(ToUnicode(folder.Path() + "key0.bmp"));
+    ASSERT_TRUE(file.resize(qint64(1) << 30));
+    TBitmap bitmap;
+    try {
+        bitmap.LoadFromFile(folder.Path() + "key0.bmp");
+        ADD_FAILURE() << "loaded";
+    } catch (const EInvalidGraphic &) {
     }
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace {
 
 bool IsSeparator(char c)
@@ -62,7 +64,7 @@ AnsiString ChangeFileExt(const AnsiString &fileName, const AnsiString &extension
     return (dot == AnsiString::npos ? fileName : fileName.substr(0, dot)) + extension;
 }
 
-AnsiString ReadFileBytes(const AnsiString &fileName)
+AnsiString ReadFileBytes(const AnsiString &fileName, size_t limit)
 {
     const QString name = ToUnicode(fileName);
     if (QFileInfo(name).isDir())
@@ -70,7 +72,8 @@ AnsiString ReadFileBytes(const AnsiString &fileName)
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(fileName, FromUnicode(file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes =
+        limit >= size_t(std::numeric_limits<qint64>::max()) ? file.readAll() : file.read(qint64(limit) + 1);
     if (file.error() != QFileDevice::NoError)
         throw EFOpenError(fileName, FromUnicode(file.errorString()));
     return AnsiString(bytes.constData(), size_t(bytes.size()));

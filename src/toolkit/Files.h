@@ -21,5 +21,6 @@ AnsiString ExtractFileName(const AnsiString &fileName);
 // The extension runs from the last "." of the file name part to its end; a name without one gets
 // the new extension appended.
 AnsiString ChangeFileExt(const AnsiString &fileName, const AnsiString &extension);
-// The whole content of a file, byte for byte; raises EFOpenError when it cannot be read.
-AnsiString ReadFileBytes(const AnsiString &fileName);
+// The content of a file, byte for byte; raises EFOpenError when it cannot be read. At most limit
+// bytes and one more are read, so a caller can tell a file that is longer than it takes.
+AnsiString ReadFileBytes(const AnsiString &fileName, size_t limit = AnsiString::npos - 1);

@@ -25,6 +25,8 @@ std::uint32_t LittleEndian(const AnsiString &bytes, size_t at, size_t size)
 // the decoder allocate what a real one never needs.
 constexpr std::int64_t kMaxSide = 16384;
 constexpr std::int64_t kMaxPixels = 16 * 1024 * 1024;
+// The largest file such a picture can fill: 32 bits a pixel, with room for headers and palette.
+constexpr size_t kMaxFileSize = kMaxPixels * 4 + 64 * 1024;
 
 // Checks what the file's headers claim before any decoder trusts them: the signature, a known
 // header form, a sane size and, for uncompressed pictures, pixel rows that the file really holds.
@@ -74,9 +76,9 @@ TBitmap::~TBitmap() = default;
 
 void TBitmap::LoadFromFile(const AnsiString &fileName)
 {
-    const AnsiString bytes = ReadFileBytes(fileName);
+    const AnsiString bytes = ReadFileBytes(fileName, kMaxFileSize);
     QImage image;
-    if (!PlausibleBitmap(bytes)
+    if (bytes.size() > kMaxFileSize || !PlausibleBitmap(bytes)
         || !image.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), int(bytes.size()),
                                "BMP"))
         throw EInvalidGraphic();
