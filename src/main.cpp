@@ -160,9 +160,9 @@ AnsiString TfrmMain::KeyCodeOf(const AnsiString &part) const
 // its own key; the final, the rest, is looked up whatever it is, even when empty.
 AnsiString TfrmMain::CodeOf(const AnsiString &syllable) const
 {
-    const bool twoLetterInitial = syllable.compare(0, 2, "zh") == 0
-                                  || syllable.compare(0, 2, "ch") == 0
-                                  || syllable.compare(0, 2, "sh") == 0;
+    const bool twoLetterInitial = syllable.compare(0, 2, "zh") == 0 ||
+                                  syllable.compare(0, 2, "ch") == 0 ||
+                                  syllable.compare(0, 2, "sh") == 0;
     if (twoLetterInitial)
         return KeyCodeOf(syllable.substr(0, 2)) + KeyCodeOf(syllable.substr(2));
     return syllable.substr(0, 1) + KeyCodeOf(syllable.substr(std::min<size_t>(1, syllable.size())));
@@ -184,8 +184,8 @@ void TfrmMain::NextSyllable()
     }
     // A syllable without a two-letter code could never be answered and would stop the drill.
     if (FAnswerable->empty())
-        throw Exception(Ansi("双拼方案“") + FSchemeName
-                        + Ansi("”不能为音节表 py.txt 中的任何音节给出两个键的编码，无法开始练习。"));
+        throw Exception(Ansi("双拼方案“") + FSchemeName +
+                        Ansi("”不能为音节表 py.txt 中的任何音节给出两个键的编码，无法开始练习。"));
     const AnsiString syllable = (*FSyllables)[(*FAnswerable)[Random(int(FAnswerable->size()))]];
     lbl1.SetCaption(syllable);
     FExpected = CodeOf(syllable);
@@ -263,8 +263,7 @@ void TfrmMain::N1Click()
 
 void TfrmMain::A1Click()
 {
-    MessageBox("Morvaunt 0.1 20090412\r\n"
-                   + Ansi("看音节，按出它的两个键：练熟双拼方案的键位。"),
+    MessageBox("Morvaunt 0.1 20090412\r\n" + Ansi("看音节，按出它的两个键：练熟双拼方案的键位。"),
                "", MB_OK | MB_ICONINFORMATION);
 }
 

@@ -19,14 +19,14 @@ public:
     TfrmMain();
     ~TfrmMain() override;
 
-    TLabel lbl1;     // the current syllable
-    TLabel lbl2;     // the hint after a wrong key
-    TImage img1;     // the keyboard picture
-    TEdit edt1;      // the answer box
+    TLabel lbl1; // the current syllable
+    TLabel lbl2; // the hint after a wrong key
+    TImage img1; // the keyboard picture
+    TEdit edt1;  // the answer box
     TPopupMenu pm1;
-    TMenuItem N1;    // choose scheme
-    TMenuItem A1;    // About
-    TMenuItem N2;    // separator
+    TMenuItem N1; // choose scheme
+    TMenuItem A1; // About
+    TMenuItem N2; // separator
 
     std::unique_ptr<TStringList> FSchemeLines; // the scheme file's lines, sorted
     std::unique_ptr<TStringList> FSyllables;   // "py.txt" in file order
@@ -60,7 +60,7 @@ struct TKeyInfo
 {
     int Top = 0;
     int Left = 0;
-    char Letter = 0; // its capital letter
+    char Letter = 0;   // its capital letter
     TStringList Parts; // what the scheme puts on it, in the order of FParts
 };
 

@@ -36,7 +36,8 @@ TEST_F(TChooserTest, KeepsTheChosenFileNameWithoutItsExtension)
 {
     folder.CopyShippedData();
     StartWindow();
-    const struct {
+    const struct
+    {
         const char *chosen;
         const char *name;
     } rows[] = {
@@ -94,7 +95,9 @@ TEST_F(TChooserTest, SchemeChosenOutsideTheFolderFailsAtTheNextStartIfItIsNotThe
 
     StartWindow();
     ASSERT_EQ(seam.Errors.size(), 1u);
-    EXPECT_EQ(seam.Errors[0].rfind("Cannot open file \"" + folder.Path() + Ansi("双拼方案") + "/mine.txt\". ", 0), 0u)
+    EXPECT_EQ(seam.Errors[0].rfind(
+                  "Cannot open file \"" + folder.Path() + Ansi("双拼方案") + "/mine.txt\". ", 0),
+              0u)
         << seam.Errors[0];
     EXPECT_EQ(form->Caption(), "Morvaunt");
 }

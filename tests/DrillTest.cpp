@@ -69,15 +69,16 @@ TEST_F(TDrillTest, SplitsEachSyllableAndLooksItsPartsUp)
     // The scheme has no empty part in the first column and one (=e) in the second.
     const char *const plain = "zh=v\r\nsh=u\r\niu=q\r\nuang=l\r\ni=i\r\nng=g\r\nhi=x\r\n";
     const AnsiString withEmpty = AnsiString(plain) + "=e\r\n";
-    const struct {
+    const struct
+    {
         const char *syllable;
         const char *code, *codeWithEmptyPart;
     } rows[] = {
-        {"qiu", "qq", "qq"},     {"zhuang", "vl", "vl"}, {"shi", "ui", "ui"},
-        {"ang", "ag", "ag"},     {"a", "a", "ae"},       {"zh", "v", "ve"},
-        {"Zhi", "Zx", "Zx"},     {"ZHI", "Zx", "Zx"},      {"", "", "e"},
-        {"chi", "i", "i"},       // ch is missing: nothing of another syllable comes in
-        {"qxyz", "q", "q"},      // a final the scheme lacks adds nothing
+        {"qiu", "qq", "qq"}, {"zhuang", "vl", "vl"}, {"shi", "ui", "ui"}, {"ang", "ag", "ag"},
+        {"a", "a", "ae"},    {"zh", "v", "ve"},      {"Zhi", "Zx", "Zx"}, {"ZHI", "Zx", "Zx"},
+        {"", "", "e"},       {"chi", "i", "i"}, // ch is missing: nothing of another syllable comes
+                                                // in
+        {"qxyz", "q", "q"},                     // a final the scheme lacks adds nothing
     };
     Start("qiu\r\n", plain);
     for (const auto &row : rows)
@@ -104,7 +105,8 @@ TEST_F(TDrillTest, LookupIgnoresCaseTakesTheFirstMatchAndTheKeyCodeAsStored)
 TEST_F(TDrillTest, AnswerSequences)
 {
     enum TStep { None, TypeKeys, PasteText, Backspace, Home };
-    const struct {
+    const struct
+    {
         const char *name;
         std::vector<std::pair<TStep, const char *>> steps;
         int beeps;
@@ -125,11 +127,32 @@ TEST_F(TDrillTest, AnswerSequences)
         {"right pair pasted", {{PasteText, "vl"}}, 0, "", 0, false, "", kV, false},
         {"both wrong, pasted", {{PasteText, "wx"}}, 2, "", 0, true, "两", kV, false},
         {"letter typed in front of a kept first letter",
-         {{TypeKeys, "vx"}, {Home, ""}, {TypeKeys, "w"}}, 3, "", 0, true, "两", kV, false},
+         {{TypeKeys, "vx"}, {Home, ""}, {TypeKeys, "w"}},
+         3,
+         "",
+         0,
+         true,
+         "两",
+         kV,
+         false},
         {"backspace after a right first key",
-         {{TypeKeys, "v"}, {Backspace, ""}}, 0, "", 0, false, "", kV, false},
+         {{TypeKeys, "v"}, {Backspace, ""}},
+         0,
+         "",
+         0,
+         false,
+         "",
+         kV,
+         false},
         {"backspace after a wrong second key",
-         {{TypeKeys, "vx"}, {Backspace, ""}}, 1, "", 0, false, "两", kV, false},
+         {{TypeKeys, "vx"}, {Backspace, ""}},
+         1,
+         "",
+         0,
+         false,
+         "两",
+         kV,
+         false},
         {"wrong then right", {{TypeKeys, "xvl"}}, 1, "", 0, false, "v", kV, false},
     };
     Prepare("zhuang\r\n");

@@ -1,5 +1,5 @@
-#include "Fixture.h"
 #include "toolkit/IniFile.h"
+#include "Fixture.h"
 #include "toolkit/Exceptions.h"
 
 #include <QDir>
@@ -22,7 +22,6 @@
 namespace {
 
 const AnsiString kDefault = "DEFAULT";
-
 
 std::optional<AnsiString> ReadBytes(const AnsiString &fileName)
 {

@@ -1,5 +1,5 @@
-#include "Fixture.h"
 #include "toolkit/StringList.h"
+#include "Fixture.h"
 #include "toolkit/Exceptions.h"
 
 #include <QFile>
@@ -15,7 +15,6 @@
 namespace {
 
 using TLines = std::vector<AnsiString>;
-
 
 TLines Items(const TStringList &list)
 {

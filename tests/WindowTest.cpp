@@ -94,7 +94,8 @@ TEST_F(TWindowTest, DesignMatchesTheLayout)
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
 
-    const struct {
+    const struct
+    {
         const TControl &control;
         QRect bounds;
     } placed[] = {
@@ -133,7 +134,8 @@ TEST_F(TWindowTest, RightClickOpensThePopupMenuOutsideTheAnswerBoxOnly)
     StartWindow();
     QMenu *menu = form->pm1.Handle();
 
-    QContextMenuEvent onBox(QContextMenuEvent::Mouse, QPoint(5, 5), Box()->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent onBox(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            Box()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(Box(), &onBox);
     EXPECT_FALSE(menu->isVisible());
     // The box opens its own edit menu instead; close it again.

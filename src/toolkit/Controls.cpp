@@ -11,8 +11,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QValidator>
 #include <QWidget>
@@ -73,9 +73,9 @@ TForm::TForm()
 {
     AddSubstituteFonts();
     FWindow = new TFormWindow(*this);
-    FWindow->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                            | Qt::WindowCloseButtonHint);
+    FWindow->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint);
     QPalette palette = FWindow->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     FWindow->setPalette(palette);

@@ -72,8 +72,9 @@ AnsiString ReadFileBytes(const AnsiString &fileName, size_t limit)
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(fileName, FromUnicode(file.errorString()));
-    const QByteArray bytes =
-        limit >= size_t(std::numeric_limits<qint64>::max()) ? file.readAll() : file.read(qint64(limit) + 1);
+    const QByteArray bytes = limit >= size_t(std::numeric_limits<qint64>::max())
+                                 ? file.readAll()
+                                 : file.read(qint64(limit) + 1);
     if (file.error() != QFileDevice::NoError)
         throw EFOpenError(fileName, FromUnicode(file.errorString()));
     return AnsiString(bytes.constData(), size_t(bytes.size()));

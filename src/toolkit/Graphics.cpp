@@ -50,8 +50,8 @@ bool PlausibleBitmap(const AnsiString &bytes)
         return false;
     }
     height = height < 0 ? -height : height;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide
-        || width * height > kMaxPixels)
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        width * height > kMaxPixels)
         return false;
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     if (uncompressed) {
@@ -78,9 +78,9 @@ void TBitmap::LoadFromFile(const AnsiString &fileName)
 {
     const AnsiString bytes = ReadFileBytes(fileName, kMaxFileSize);
     QImage image;
-    if (bytes.size() > kMaxFileSize || !PlausibleBitmap(bytes)
-        || !image.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), int(bytes.size()),
-                               "BMP"))
+    if (bytes.size() > kMaxFileSize || !PlausibleBitmap(bytes) ||
+        !image.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), int(bytes.size()),
+                            "BMP"))
         throw EInvalidGraphic();
     *FImage = image.convertToFormat(QImage::Format_RGB32);
 }

@@ -13,7 +13,8 @@ class TOpenDialog;
 struct TToolkitSeam
 {
     std::function<void(const AnsiString &message)> ErrorBox;
-    std::function<void(const AnsiString &text, const AnsiString &caption, unsigned flags)> MessageBox;
+    std::function<void(const AnsiString &text, const AnsiString &caption, unsigned flags)>
+        MessageBox;
     // Gets the dialog as the program set it up; sets its FileName and returns true to confirm.
     std::function<bool(TOpenDialog &dialog)> OpenDialog;
     std::function<void()> Beep;

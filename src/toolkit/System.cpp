@@ -25,10 +25,9 @@ bool PlayBell()
         ca_context *created = nullptr;
         return ca_context_create(&created) == CA_SUCCESS ? created : nullptr;
     }();
-    return context
-        && ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
-                           "Wrong key", nullptr)
-               == CA_SUCCESS;
+    return context &&
+           ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
+                           "Wrong key", nullptr) == CA_SUCCESS;
 }
 
 } // namespace

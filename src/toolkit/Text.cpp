@@ -10,8 +10,7 @@ namespace {
 constexpr auto kFlags = QStringConverter::Flag::Stateless;
 
 // Qt knows GBK only through ICU; without it every text would come out wrong, so stop at once.
-template<typename Converter>
-Converter checked(Converter converter)
+template <typename Converter> Converter checked(Converter converter)
 {
     if (!converter.isValid())
         qFatal("This Qt build cannot convert GBK text (Qt without ICU).");

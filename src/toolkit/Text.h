@@ -21,6 +21,6 @@ AnsiString FromUnicode(const QString &text);
 // so a separator can never hide behind a stray high byte.
 inline bool IsLeadByte(const AnsiString &text, size_t i)
 {
-    return static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size()
-           && static_cast<unsigned char>(text[i + 1]) >= 0x40;
+    return static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x40;
 }
