@@ -32,6 +32,14 @@ TEST_F(TWindowTest, StartsWithTheDefaultSchemeAndWritesItBackAtClose)
     EXPECT_NE(KB, nullptr);
     EXPECT_EQ(folder.Settings(), "<missing>");
 
+    // Showing the window again, after minimising it for instance, reloads nothing.
+    const TStringList *syllables = form->FSyllables.get();
+    const TKB *keyboard = KB;
+    form->Handle()->showMinimized();
+    form->Show();
+    EXPECT_EQ(form->FSyllables.get(), syllables);
+    EXPECT_EQ(KB, keyboard);
+
     form->Close();
     EXPECT_EQ(folder.Settings(), kNewSettings);
     EXPECT_EQ(form->FSyllables, nullptr);
