@@ -12,40 +12,28 @@ int NextKey(int key)
     return (key + 7) % 26;
 }
 
-// One highlight move as the answer checking makes it, on the picture's surface. The repaint it
-// asks for runs outside the timing.
+// One highlight move as the answer checking makes it, on the picture's surface. With argument 0
+// the repaint it asks for runs outside the timing; with 1 it is timed too, until the picture
+// control has copied the two keys to the window.
 void HighlightMove(benchmark::State &state)
 {
     TStartedWindow window(state);
     if (!window.Ok())
         return;
+    const bool withRepaint = state.range(0) != 0;
     int key = 0;
     for (auto _ : state) {
         KB->Unhighlight();
         KB->DrawKey(key, 1, true);
-        state.PauseTiming();
+        if (!withRepaint)
+            state.PauseTiming();
         QApplication::processEvents();
         key = NextKey(key);
-        state.ResumeTiming();
+        if (!withRepaint)
+            state.ResumeTiming();
     }
 }
-BENCHMARK(HighlightMove);
-
-// The same move until the picture control has copied the two keys to the window.
-void HighlightMoveShown(benchmark::State &state)
-{
-    TStartedWindow window(state);
-    if (!window.Ok())
-        return;
-    int key = 0;
-    for (auto _ : state) {
-        KB->Unhighlight();
-        KB->DrawKey(key, 1, true);
-        QApplication::processEvents();
-        key = NextKey(key);
-    }
-}
-BENCHMARK(HighlightMoveShown);
+BENCHMARK(HighlightMove)->Arg(0)->Arg(1);
 
 // The whole keyboard, as the view's constructor draws it once.
 void DrawAll(benchmark::State &state)
