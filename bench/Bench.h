@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLineEdit;
+class QTemporaryDir;
 
 // What the run would otherwise have shown or sounded; the boxes and the beep stay silent.
 struct TBenchRecord
@@ -17,6 +18,35 @@ struct TBenchRecord
     int Beeps = 0;
 };
 TBenchRecord &Record();
+
+// A program folder of its own holding the shipped data, some of it replaced by the benchmark: the
+// windows started while it lives read their data from it.
+class TProgramFolder
+{
+public:
+    TProgramFolder();
+    ~TProgramFolder();
+    TProgramFolder(const TProgramFolder &) = delete;
+    TProgramFolder &operator=(const TProgramFolder &) = delete;
+
+    bool Ok() const { return FOk; }
+    // name is UTF-8 (it may name the scheme folder); bytes are written as they are.
+    bool Write(const char *name, const AnsiString &bytes) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+    AnsiString FPreviousExe;
+    bool FOk = false;
+};
+
+// A file of the shipped data as it is.
+AnsiString ShippedFile(const char *name);
+// The default scheme's file name in the program folder.
+extern const char *const kSchemeFile;
+// The shipped syllable list repeated, line by line, up to count lines.
+AnsiString ManySyllables(int count);
+// The shipped default scheme followed by made-up part lines on every key, lines in all.
+AnsiString LongScheme(int lines);
 
 // A trainer window started on the shipped data, as at a user's start; the view and the window
 // go with it. A start-up that failed ends the benchmark with its error.

@@ -6,7 +6,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
+
+// With argument 0 the shipped data; otherwise a scheme of that many lines (LongScheme).
+std::unique_ptr<TProgramFolder> DataFor(benchmark::State &state)
+{
+    if (state.range(0) == 0)
+        return nullptr;
+    auto folder = std::make_unique<TProgramFolder>();
+    if (!folder->Ok() || !folder->Write(kSchemeFile, LongScheme(int(state.range(0)))))
+        state.SkipWithError("cannot write the scheme");
+    return folder;
+}
 
 // A keystroke on the answer box, until the keys it redrew are on the window.
 void Type(QLineEdit *box, char key)
@@ -31,6 +44,7 @@ char WrongFor(char expected)
 // timing, so every keystroke starts from the same syllable and state.
 void RightFirstKey(benchmark::State &state)
 {
+    const auto data = DataFor(state);
     TStartedWindow window(state);
     if (!window.Ok())
         return;
@@ -45,12 +59,13 @@ void RightFirstKey(benchmark::State &state)
     if (Record().Beeps != beeps || KB->FHighlighted != TKB::KeyIndex(AnsiString(1, first)))
         state.SkipWithError("the drill did not take the right first key");
 }
-BENCHMARK(RightFirstKey);
+BENCHMARK(RightFirstKey)->Arg(0)->Arg(50000);
 
 // A wrong first key: a beep, the box emptied again and the hint shown, which is where the next
 // keystroke starts from.
 void WrongFirstKey(benchmark::State &state)
 {
+    const auto data = DataFor(state);
     TStartedWindow window(state);
     if (!window.Ok())
         return;
@@ -62,12 +77,13 @@ void WrongFirstKey(benchmark::State &state)
     if (Record().Beeps - beeps != int(state.iterations()) || !window.Box()->text().isEmpty())
         state.SkipWithError("the drill did not turn the wrong key away");
 }
-BENCHMARK(WrongFirstKey);
+BENCHMARK(WrongFirstKey)->Arg(0)->Arg(50000);
 
 // The right second key: the answer passes and the next syllable is drawn with its first key
 // highlighted. Its first key is typed outside the timing.
 void RightSecondKey(benchmark::State &state)
 {
+    const auto data = DataFor(state);
     TStartedWindow window(state);
     if (!window.Ok())
         return;
@@ -82,26 +98,30 @@ void RightSecondKey(benchmark::State &state)
     if (Record().Beeps != beeps || !window.Box()->text().isEmpty())
         state.SkipWithError("the drill did not take the right answers");
 }
-BENCHMARK(RightSecondKey);
+BENCHMARK(RightSecondKey)->Arg(0)->Arg(50000);
 
-// A whole start-up on the shipped data: the window made and shown, the syllable list and the
-// scheme loaded, the keyboard drawn, the first syllable drawn and painted. Releasing the window
-// afterwards is not timed.
-void StartUp(benchmark::State &state)
+// A wrong second key after a right first one: a beep, the first key left in the box and the
+// label hint shown. The box returns to the right first key outside the timing.
+void WrongSecondKey(benchmark::State &state)
 {
-    Record().Errors.clear();
+    const auto data = DataFor(state);
+    TStartedWindow window(state);
+    if (!window.Ok())
+        return;
+    const AnsiString code = window.Form().FExpected;
+    const int beeps = Record().Beeps;
     for (auto _ : state) {
-        std::unique_ptr<TfrmMain> form = StartWindow();
         state.PauseTiming();
-        const bool started = KB != nullptr;
-        ReleaseWindow(form);
+        window.Box()->clear();
+        QApplication::processEvents();
+        Type(window.Box(), code[0]);
         state.ResumeTiming();
-        if (!started || !Record().Errors.empty()) {
-            state.SkipWithError("the start-up failed");
-            break;
-        }
+        Type(window.Box(), WrongFor(code[1]));
     }
+    if (Record().Beeps - beeps != int(state.iterations()) ||
+        window.Box()->text() != QString(QChar(code[0])) || window.Form().FExpected != code)
+        state.SkipWithError("the drill did not turn the wrong second key away");
 }
-BENCHMARK(StartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(WrongSecondKey)->Arg(0)->Arg(50000);
 
 } // namespace

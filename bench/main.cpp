@@ -72,7 +72,86 @@ bool CopyTree(const QString &from, const QString &to)
     return true;
 }
 
+const char *const kShippedData = MORVAUNT_DATA_DIR;
+
 } // namespace
+
+const char *const kSchemeFile = "双拼方案/鹤氏双拼.txt";
+
+TProgramFolder::TProgramFolder() : FDir(std::make_unique<QTemporaryDir>())
+{
+    FOk = FDir->isValid() && CopyTree(QString::fromUtf8(kShippedData), FDir->path());
+    FPreviousExe = Seam().ExeFileName;
+    Seam().ExeFileName = FromUnicode(FDir->path()) + "/Morvaunt";
+}
+
+TProgramFolder::~TProgramFolder()
+{
+    Seam().ExeFileName = FPreviousExe;
+}
+
+bool TProgramFolder::Write(const char *name, const AnsiString &bytes) const
+{
+    QFile file(FDir->path() + "/" + QString::fromUtf8(name));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+AnsiString ShippedFile(const char *name)
+{
+    QFile file(QString::fromUtf8(kShippedData) + QString::fromUtf8(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return AnsiString();
+    const QByteArray bytes = file.readAll();
+    return AnsiString(bytes.constData(), size_t(bytes.size()));
+}
+
+namespace {
+
+std::vector<AnsiString> LinesOf(const AnsiString &text)
+{
+    std::vector<AnsiString> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == AnsiString::npos)
+            end = text.size();
+        AnsiString line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+AnsiString ManySyllables(int count)
+{
+    const std::vector<AnsiString> syllables = LinesOf(ShippedFile("py.txt"));
+    AnsiString text;
+    for (int i = 0; i < count && !syllables.empty(); ++i)
+        text += syllables[size_t(i) % syllables.size()] + "\r\n";
+    return text;
+}
+
+AnsiString LongScheme(int lines)
+{
+    const std::vector<AnsiString> shipped = LinesOf(ShippedFile(kSchemeFile));
+    AnsiString text;
+    for (const AnsiString &line : shipped)
+        text += line + "\r\n";
+    // Parts no syllable has ("v" and four more letters), spread over the keys.
+    for (int i = 0; i + int(shipped.size()) < lines; ++i) {
+        AnsiString part = "v";
+        for (int n = i, d = 0; d < 4; ++d, n /= 26)
+            part += char('a' + n % 26);
+        text += part + "=" + char('a' + i % 26) + "\r\n";
+    }
+    return text;
+}
 
 // A program folder of the run's own holding the shipped data, on the offscreen platform unless
 // told otherwise.
@@ -85,12 +164,11 @@ int main(int argc, char *argv[])
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     QApplication app(argc, argv);
 
-    QTemporaryDir folder;
-    if (!folder.isValid() || !CopyTree(QStringLiteral(MORVAUNT_DATA_DIR), folder.path())) {
+    const TProgramFolder folder;
+    if (!folder.Ok()) {
         std::fprintf(stderr, "cannot lay out the program folder\n");
         return 1;
     }
-    Seam().ExeFileName = FromUnicode(folder.path()) + "/Morvaunt";
     Seam().ErrorBox = [](const AnsiString &message) { Record().Errors.push_back(message); };
     Seam().MessageBox = [](const AnsiString &, const AnsiString &, unsigned) {};
     Seam().Beep = [] { ++Record().Beeps; };
