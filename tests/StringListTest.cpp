@@ -186,6 +186,67 @@ TEST(StringList, FindsTheFirstEqualItem)
     EXPECT_EQ(TStringList().IndexOf("a"), -1);
 }
 
+// Every search of a list, sorted or not, against the plain rule: the first item that compares
+// equal.
+TEST(StringList, FindingAgreesWithTheFirstEqualItemInAnyOrder)
+{
+    const TLines pool = {"a",          "A",          "b",        "iu", "IU", "iu=q",
+                         "iU=Q",       "",           "ang",      "zh", "ZH", "ch",
+                         Ansi("拼音"), Ansi("中文"), "\xFF\x41", "=",  "a b"};
+    std::vector<size_t> picks;
+    for (size_t i = 0; i < 60; ++i)
+        picks.push_back((i * 7 + i / 5) % pool.size());
+    TStringList unsorted;
+    for (size_t pick : picks)
+        unsorted.Add(pool[pick]);
+    TStringList sorted = unsorted;
+    sorted.Sort();
+
+    for (const TStringList *list : {&unsorted, &sorted}) {
+        TLines texts = pool;
+        texts.insert(texts.end(), {"Iu", "zH", "c", "iu ", Ansi("汉字")});
+        for (int round = 0; round < 2; ++round) { // the second round asks again
+            for (const AnsiString &text : texts) {
+                int expected = -1;
+                for (int i = 0; i < list->Count() && expected < 0; ++i) {
+                    if (AnsiCompareText((*list)[i], text) == 0)
+                        expected = i;
+                }
+                EXPECT_EQ(list->IndexOf(text), expected)
+                    << text << " sorted: " << (list == &sorted);
+            }
+        }
+    }
+}
+
+// A search answers from the list as it is now, also after the items changed since the last one.
+TEST(StringList, FindingFollowsEveryChange)
+{
+    TStringList list = ListOf({"b", "c"});
+    list.Sort();
+    EXPECT_EQ(list.IndexOf("a"), -1);
+    list.Add("A");
+    EXPECT_EQ(list.IndexOf("a"), 2);
+    list.Sort();
+    EXPECT_EQ(list.IndexOf("a"), 0);
+    EXPECT_EQ(list.IndexOf("C"), 2);
+
+    TStringList copy = list;
+    copy.Clear();
+    EXPECT_EQ(copy.IndexOf("a"), -1);
+    EXPECT_EQ(list.IndexOf("a"), 0);
+    copy.Add("x");
+    copy.Add("a");
+    EXPECT_EQ(copy.IndexOf("A"), 1);
+    copy = list;
+    EXPECT_EQ(copy.IndexOf("b"), 1);
+    copy.SetText("c\r\nb\r\nB\r\n");
+    EXPECT_EQ(copy.IndexOf("b"), 1);
+    EXPECT_EQ(copy.IndexOf("a"), -1);
+    TStringList moved = std::move(copy);
+    EXPECT_EQ(moved.IndexOf("B"), 1);
+}
+
 TEST(StringList, IndexOutOfBoundsNamesTheIndex)
 {
     const TStringList list = ListOf({"a", "b", "c"});

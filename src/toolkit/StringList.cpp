@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -33,7 +34,56 @@ QCollatorSortKey SortKey(const AnsiString &text)
     return Collator().sortKey(foldFirst ? unicode.toCaseFolded() : unicode);
 }
 
+bool KeyLess(const QCollatorSortKey &a, const QCollatorSortKey &b)
+{
+    return a.compare(b) < 0;
+}
+
+// A drill looks up the same few parts again and again; beyond this many different texts the
+// searches are no longer remembered.
+constexpr size_t kMaxRemembered = 4096;
+
 } // namespace
+
+struct TStringList::TIndex
+{
+    std::vector<QCollatorSortKey> Keys; // of each item, at its index
+    // The item indices in key order, equal keys by index; empty while the items are in key order.
+    std::vector<int> Order;
+    // The texts searched for so far, each with its result.
+    mutable std::unordered_map<AnsiString, int> Found;
+};
+
+TStringList::TStringList() = default;
+
+TStringList::~TStringList() = default;
+
+TStringList::TStringList(const TStringList &other) : FItems(other.FItems) {}
+
+TStringList::TStringList(TStringList &&other) noexcept = default;
+
+TStringList &TStringList::operator=(const TStringList &other)
+{
+    if (this != &other) {
+        FItems = other.FItems;
+        FIndex.reset();
+    }
+    return *this;
+}
+
+TStringList &TStringList::operator=(TStringList &&other) noexcept = default;
+
+void TStringList::Add(const AnsiString &item)
+{
+    FItems.push_back(item);
+    FIndex.reset();
+}
+
+void TStringList::Clear()
+{
+    FItems.clear();
+    FIndex.reset();
+}
 
 const AnsiString &TStringList::operator[](int index) const
 {
@@ -50,6 +100,7 @@ void TStringList::LoadFromFile(const AnsiString &fileName)
 void TStringList::SetText(const AnsiString &bytes)
 {
     FItems.clear();
+    FIndex.reset();
     const size_t size = bytes.size();
     size_t i = 0;
     while (i < size && bytes[i] != '\0') {
@@ -66,6 +117,7 @@ void TStringList::SetText(const AnsiString &bytes)
 
 void TStringList::Sort()
 {
+    auto index = std::make_unique<TIndex>();
     std::vector<QCollatorSortKey> keys;
     keys.reserve(FItems.size());
     for (const AnsiString &item : FItems)
@@ -74,23 +126,67 @@ void TStringList::Sort()
     std::vector<size_t> order(FItems.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
-                     [&keys](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
+                     [&keys](size_t a, size_t b) { return KeyLess(keys[a], keys[b]); });
 
     std::vector<AnsiString> sorted;
     sorted.reserve(FItems.size());
-    for (size_t i : order)
+    index->Keys.reserve(FItems.size());
+    for (size_t i : order) {
         sorted.push_back(std::move(FItems[i]));
+        index->Keys.push_back(std::move(keys[i]));
+    }
     FItems.swap(sorted);
+    FIndex = std::move(index);
 }
 
+const TStringList::TIndex &TStringList::Index() const
+{
+    if (FIndex)
+        return *FIndex;
+    auto index = std::make_unique<TIndex>();
+    index->Keys.reserve(FItems.size());
+    for (const AnsiString &item : FItems)
+        index->Keys.push_back(SortKey(item));
+    if (!std::is_sorted(index->Keys.begin(), index->Keys.end(), KeyLess)) {
+        const std::vector<QCollatorSortKey> &keys = index->Keys;
+        index->Order.resize(FItems.size());
+        std::iota(index->Order.begin(), index->Order.end(), 0);
+        std::sort(index->Order.begin(), index->Order.end(), [&keys](int a, int b) {
+            const int order = keys[size_t(a)].compare(keys[size_t(b)]);
+            return order < 0 || (order == 0 && a < b);
+        });
+    }
+    FIndex = std::move(index);
+    return *FIndex;
+}
+
+// A binary search for the first of the equal keys; with equal keys in index order, that is the
+// first equal item.
 int TStringList::IndexOf(const AnsiString &text) const
 {
+    const TIndex &index = Index();
+    const auto known = index.Found.find(text);
+    if (known != index.Found.end())
+        return known->second;
+
     const QCollatorSortKey needle = SortKey(text);
-    for (size_t i = 0; i < FItems.size(); ++i) {
-        if (SortKey(FItems[i]).compare(needle) == 0)
-            return int(i);
+    const std::vector<QCollatorSortKey> &keys = index.Keys;
+    int found = -1;
+    if (index.Order.empty()) {
+        const auto at = std::lower_bound(keys.begin(), keys.end(), needle, KeyLess);
+        if (at != keys.end() && at->compare(needle) == 0)
+            found = int(at - keys.begin());
+    } else {
+        const auto at = std::lower_bound(index.Order.begin(), index.Order.end(), needle,
+                                         [&keys](int item, const QCollatorSortKey &key) {
+                                             return KeyLess(keys[size_t(item)], key);
+                                         });
+        if (at != index.Order.end() && keys[size_t(*at)].compare(needle) == 0)
+            found = *at;
     }
-    return -1;
+    if (index.Found.size() < kMaxRemembered)
+        index.Found.emplace(text, found);
+    return found;
 }
 
 int AnsiCompareText(const AnsiString &a, const AnsiString &b)

@@ -2,17 +2,25 @@
 
 #include "toolkit/Text.h"
 
+#include <memory>
 #include <vector>
 
 // An ordered list of byte strings: unsorted unless sorted, duplicates allowed.
 class TStringList
 {
 public:
+    TStringList();
+    ~TStringList();
+    TStringList(const TStringList &other);
+    TStringList(TStringList &&other) noexcept;
+    TStringList &operator=(const TStringList &other);
+    TStringList &operator=(TStringList &&other) noexcept;
+
     int Count() const { return int(FItems.size()); }
     // Raises EListError "List index out of bounds (<index>)" outside 0 to Count() - 1.
     const AnsiString &operator[](int index) const;
-    void Add(const AnsiString &item) { FItems.push_back(item); }
-    void Clear() { FItems.clear(); }
+    void Add(const AnsiString &item);
+    void Clear();
 
     // Replaces the content with the file's lines (see SetText); raises EFOpenError.
     void LoadFromFile(const AnsiString &fileName);
@@ -27,7 +35,13 @@ public:
     int IndexOf(const AnsiString &text) const;
 
 private:
+    // The items' sort keys in their order, made by Sort or the first search and kept until the
+    // items change.
+    struct TIndex;
+    const TIndex &Index() const;
+
     std::vector<AnsiString> FItems;
+    mutable std::unique_ptr<TIndex> FIndex;
 };
 
 // The comparison of Sort and IndexOf: < 0, 0 or > 0.
