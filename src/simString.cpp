@@ -37,11 +37,11 @@ bool StartsWithHanzi(const AnsiString &text)
 void SplitByChar(AnsiString text, char separator, TStringList &list)
 {
     list.Clear();
-    size_t at;
-    while ((at = text.find(separator)) != AnsiString::npos) {
-        list.Add(text.substr(0, at));
-        text.erase(0, at + 1);
+    size_t start = 0, at;
+    while ((at = text.find(separator, start)) != AnsiString::npos) {
+        list.Add(text.substr(start, at - start));
+        start = at + 1;
     }
-    if (!text.empty())
-        list.Add(text);
+    if (start < text.size())
+        list.Add(text.substr(start));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,4 +143,20 @@ TEST(SimString, SplitByCharLeavesTheCallersTextAlone)
     SplitByChar(text, '=', list);
     EXPECT_EQ(text, "iu=q=x");
     EXPECT_EQ(Items(list), (TFields{"iu", "q", "x"}));
+}
+
+TEST(SimString, SplitByCharCutsALongLineWhole)
+{
+    // A 1 MB line of fields "k<n>" between separators, the last field without one.
+    AnsiString text;
+    int count = 0;
+    while (text.size() < (1u << 20)) {
+        text += (count ? "=k" : "k") + std::to_string(count);
+        ++count;
+    }
+    TStringList list;
+    SplitByChar(text, '=', list);
+    ASSERT_EQ(list.Count(), count);
+    for (const int i : {0, 1, count / 2, count - 1})
+        EXPECT_EQ(list[i], "k" + std::to_string(i));
 }
