@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -479,6 +480,74 @@ TEST_F(TKeyboardTest, CanvasWritesTenPointTahomaInBlackWithItsCellAtThePoint)
         }
     }
     canvas.Font.Style = 0;
+}
+
+// Texts at and beyond every edge of the picture, in changing sizes and styles, leave exactly the
+// pixels that painting each of them in full would.
+TEST_F(TKeyboardTest, CanvasTextsAtTheEdgesAndInChangingFontsPaintAsInFull)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("iu=q\r\n"));
+    TCanvas &canvas = form->img1.Canvas();
+    Paint(QRect(0, 0, 745, 241), Qt::white);
+    QImage expected(Surface().size(), Surface().format());
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setPen(Qt::black);
+
+    const AnsiString texts[] = {"ang", "Qg", Ansi("拼音"), "uang"};
+    const QPoint places[] = {{100, 100}, {300, 228}, {400, 236}, {500, 240}, {600, 241},
+                             {20, 250},  {80, 257},  {150, -8},  {200, -14}, {700, 20},
+                             {740, 60},  {-20, 120}, {250, -40}, {350, 900}};
+    int n = 0;
+    for (const int size : {10, 10, 20, 8, 10}) {
+        for (const bool bold : {false, true}) {
+            canvas.Font.Size = size;
+            canvas.Font.Style = bold ? TFontStyles(fsBold) : 0;
+            QFont font(QStringLiteral("Tahoma"));
+            font.setPixelSize((size * 96 + 36) / 72);
+            font.setBold(bold);
+            painter.setFont(font);
+            for (const QPoint &place : places) {
+                const AnsiString &text = texts[n++ % 4];
+                canvas.TextOut(place.x(), place.y(), text);
+                painter.drawText(place + QPoint(0, QFontMetrics(font).ascent()), ToUnicode(text));
+            }
+        }
+    }
+    painter.end();
+    canvas.Font.Size = 10;
+    canvas.Font.Style = 0;
+    const QRect differ = DiffBounds(Surface(), expected);
+    EXPECT_TRUE(differ.isEmpty()) << differ.x() << "," << differ.y() << " " << differ.width() << "x"
+                                  << differ.height();
+    // Texts across the lower and upper edges did show in part.
+    EXPECT_GT(DarkPixels(Surface(), QRect(300, 228, 60, 13)), 0);
+    EXPECT_GT(DarkPixels(Surface(), QRect(150, 0, 60, 8)), 0);
+}
+
+// A key with more parts than its column can show: those below the picture change no pixel.
+TEST_F(TKeyboardTest, PartsBelowThePictureChangeNoPixel)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("iu=q\r\n"));
+    const QColor window = QColor::fromRgb(form->Color());
+    std::vector<std::pair<AnsiString, AnsiString>> parts;
+    for (int k = 0; k < 5; ++k) // on key M the fifth is cut by the picture's lower edge
+        parts.push_back({"ua" + std::to_string(k), "m"});
+    std::vector<std::pair<AnsiString, AnsiString>> more = parts;
+    for (int k = 0; k < 60; ++k)
+        more.push_back({k % 2 ? Ansi("拼音") : "iang" + std::to_string(k), "m"});
+
+    QImage pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        Layout(i == 0 ? parts : more);
+        ASSERT_EQ(KB->FKeyInfo[12].Parts.Count(), i == 0 ? 5 : 65);
+        Paint(QRect(0, 0, 745, 241), window);
+        KB->DrawKey(12, 0, false);
+        KB->DrawKey(12, 1, true);
+        pictures[i] = Surface().copy();
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+    EXPECT_GT(DarkPixels(pictures[1], QRect(504 + 20, 148 + 80, 50, 13)), 0);
 }
 
 TEST_F(TKeyboardTest, KeyIsTheFaceWithItsTextsAtTheirOffsets)

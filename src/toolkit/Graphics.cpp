@@ -3,9 +3,12 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QWidget>
 
@@ -77,10 +80,15 @@ TBitmap::~TBitmap() = default;
 void TBitmap::LoadFromFile(const AnsiString &fileName)
 {
     const AnsiString bytes = ReadFileBytes(fileName, kMaxFileSize);
+    if (bytes.size() > kMaxFileSize || !PlausibleBitmap(bytes))
+        throw EInvalidGraphic();
+    // Qt's own BMP reader, without asking every image plugin whether it knows the format better.
+    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
     QImage image;
-    if (bytes.size() > kMaxFileSize || !PlausibleBitmap(bytes) ||
-        !image.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), int(bytes.size()),
-                            "BMP"))
+    if (!reader.read(&image))
         throw EInvalidGraphic();
     *FImage = image.convertToFormat(QImage::Format_RGB32);
 }
@@ -93,6 +101,36 @@ int TBitmap::Width() const
 int TBitmap::Height() const
 {
     return FImage->height();
+}
+
+struct TCanvas::TTextFont
+{
+    explicit TTextFont(const TFont &font)
+        : Size(font.Size), Style(font.Style), Font(Make(font)), Metrics(Font)
+    {}
+    static QFont Make(const TFont &font)
+    {
+        QFont made(QStringLiteral("Tahoma"));
+        made.setPixelSize((font.Size * 96 + 36) / 72);
+        made.setBold(font.Style & fsBold);
+        return made;
+    }
+
+    int Size;
+    TFontStyles Style;
+    QFont Font;
+    QFontMetrics Metrics;
+};
+
+TCanvas::TCanvas(QImage &surface, QWidget *view) : FSurface(surface), FView(view) {}
+
+TCanvas::~TCanvas() = default;
+
+const TCanvas::TTextFont &TCanvas::TextFont()
+{
+    if (!FTextFont || FTextFont->Size != Font.Size || FTextFont->Style != Font.Style)
+        FTextFont = std::make_unique<TTextFont>(Font);
+    return *FTextFont;
 }
 
 void TCanvas::FillRect(const TRect &rect)
@@ -119,17 +157,20 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text)
 {
     if (text.empty())
         return;
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize((Font.Size * 96 + 36) / 72);
-    font.setBold(Font.Style & fsBold);
+    const TTextFont &font = TextFont();
+    const QFontMetrics &metrics = font.Metrics;
+    // Glyphs stay well within a line's height of their cell, so a text a line or more above or
+    // below the surface cannot touch it.
+    const int line = metrics.height();
+    if (y >= FSurface.height() + line || y + 2 * line <= 0)
+        return;
     const QString unicode = ToUnicode(text);
-    const QFontMetrics metrics(font);
-    const QRect cell(x, y, metrics.horizontalAdvance(unicode), metrics.height());
+    const QRect cell(x, y, metrics.horizontalAdvance(unicode), line);
 
     QPainter painter(&FSurface);
     if (Brush.Style == bsSolid)
         painter.fillRect(cell, QColor::fromRgb(Brush.Color));
-    painter.setFont(font);
+    painter.setFont(font.Font);
     painter.setPen(QColor::fromRgb(clBlack));
     painter.drawText(QPoint(x, y + metrics.ascent()), unicode);
     if (FView) {

@@ -56,7 +56,10 @@ private:
 class TCanvas
 {
 public:
-    TCanvas(QImage &surface, QWidget *view) : FSurface(surface), FView(view) {}
+    TCanvas(QImage &surface, QWidget *view);
+    ~TCanvas();
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
 
     TBrush Brush;
     TFont Font;
@@ -68,6 +71,11 @@ public:
     void TextOut(int x, int y, const AnsiString &text);
 
 private:
+    // The font of Font's size and style with its metrics, kept while they stay the same.
+    struct TTextFont;
+    const TTextFont &TextFont();
+
     QImage &FSurface;
     QWidget *FView;
+    std::unique_ptr<TTextFont> FTextFont;
 };
