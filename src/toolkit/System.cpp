@@ -1,10 +1,9 @@
 #include "toolkit/System.h"
 
+#include "toolkit/Bell.h"
 #include "toolkit/Seam.h"
 
 #include <QApplication>
-
-#include <canberra.h>
 
 #include <chrono>
 #include <random>
@@ -17,27 +16,14 @@ std::mt19937 &Generator()
     return generator;
 }
 
-// The sound theme's bell through libcanberra, which plays it in the background; the X bell, which
-// many desktops keep silent, only where that is not to be had.
-bool PlayBell()
-{
-    static ca_context *context = [] {
-        ca_context *created = nullptr;
-        return ca_context_create(&created) == CA_SUCCESS ? created : nullptr;
-    }();
-    return context &&
-           ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
-                           "Wrong key", nullptr) == CA_SUCCESS;
-}
-
 } // namespace
 
 void Beep()
 {
     if (Seam().Beep)
         return Seam().Beep();
-    if (!PlayBell())
-        QApplication::beep();
+    static TBell bell(PlayThemeBell, [] { QApplication::beep(); });
+    bell.Ring();
 }
 
 void Randomize()
