@@ -17,6 +17,7 @@ const AnsiString kSection = Ansi("常规");
 const AnsiString kSchemeKey = Ansi("编码方案");
 const AnsiString kDefaultScheme = Ansi("鹤氏双拼");
 const AnsiString kSchemeFolder = Ansi("双拼方案");
+const AnsiString kPickModeKey = Ansi("选题方式");
 
 AnsiString ExeFolder()
 {
@@ -49,7 +50,7 @@ bool IsLetter(char c)
 
 TfrmMain::TfrmMain()
     : lbl1(*this), lbl2(*this), img1(*this), edt1(*this), pm1(*this), N1(*this), A1(*this),
-      N2(*this)
+      N2(*this), D1(*this), D2(*this), D3(*this), D4(*this)
 {
     frmMain = this;
     SetCaption("Morvaunt");
@@ -76,7 +77,17 @@ TfrmMain::TfrmMain()
     N2.SetCaption("-");
     A1.SetCaption(Ansi("关于(&A)"));
     A1.OnClick = [this] { A1Click(); };
+    D1.SetCaption(Ansi("选题方式(&D)"));
+    const std::pair<TMenuItem *, TPickMode> modes[] = {
+        {&D2, TPickMode::Random}, {&D3, TPickMode::WeakFirst}, {&D4, TPickMode::Frequent}};
+    for (const auto &[item, mode] : modes) {
+        item->SetCaption(PickModeName(mode));
+        item->SetRadioItem(true);
+        item->OnClick = [this, mode = mode] { PickModeClick(mode); };
+        D1.Add(*item);
+    }
     pm1.Add(N1);
+    pm1.Add(D1);
     pm1.Add(N2);
     pm1.Add(A1);
     SetPopupMenu(&pm1);
@@ -100,6 +111,11 @@ void TfrmMain::FormShow()
     FSyllables->LoadFromFile(ExeFolder() + "py.txt");
     FParts = std::make_unique<TStringList>();
     FPartKeys = std::make_unique<TStringList>();
+    FPicker.Mode = PickModeOf(SettingsFile->ReadString(kSection, kPickModeKey, ""));
+    (FPicker.Mode == TPickMode::WeakFirst  ? D3
+     : FPicker.Mode == TPickMode::Frequent ? D4
+                                           : D2)
+        .SetChecked(true);
     LoadScheme();
     TCanvas &canvas = img1.Canvas();
     canvas.Brush.Color = Color();
@@ -186,10 +202,33 @@ void TfrmMain::NextSyllable()
     if (FAnswerable->empty())
         throw Exception(Ansi("双拼方案“") + FSchemeName +
                         Ansi("”不能为音节表 py.txt 中的任何音节给出两个键的编码，无法开始练习。"));
-    const AnsiString syllable = (*FSyllables)[(*FAnswerable)[Random(int(FAnswerable->size()))]];
+    if (FPicker.Mode == TPickMode::Frequent && FPicker.Frequency.empty() &&
+        !FrequencyTable().Empty())
+        for (int line : *FAnswerable)
+            FPicker.Frequency.push_back(FFrequency.WeightOf((*FSyllables)[line]));
+    const AnsiString syllable = (*FSyllables)[(*FAnswerable)[FPicker.Pick(*FAnswerable)]];
     lbl1.SetCaption(syllable);
     FExpected = CodeOf(syllable);
     edt1.Clear();
+}
+
+void TfrmMain::PickModeClick(TPickMode mode)
+{
+    if (mode == FPicker.Mode)
+        return;
+    FPicker.Mode = mode;
+    SettingsFile->WriteString(kSection, kPickModeKey, PickModeName(mode));
+}
+
+const TFrequencyTable &TfrmMain::FrequencyTable()
+{
+    if (!FFrequencyRead) {
+        FFrequencyRead = true;
+        AnsiString message;
+        if (!FFrequency.LoadFromFile(ExeFolder() + "freq.txt", message))
+            MessageBox(message, "", MB_OK | MB_ICONINFORMATION);
+    }
+    return FFrequency;
 }
 
 // Whether a syllable is being drilled: start-up got that far and the window is not closed.
@@ -232,6 +271,7 @@ void TfrmMain::CheckInput()
             lbl2.SetVisible(false);
         } else {
             Beep();
+            FPicker.Missed();
             edt1.Clear();
             lbl2.SetCaption(CharAt(FExpected, 0));
             lbl2.SetVisible(true);
@@ -242,6 +282,7 @@ void TfrmMain::CheckInput()
             lbl2.SetVisible(false);
         } else {
             Beep();
+            FPicker.Missed();
             edt1.SetText(text.substr(0, 1));
             edt1.SetSelStart(int(edt1.Text().size()));
             edt1.SetSelLength(0);

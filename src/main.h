@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pick/Frequency.h"
+#include "pick/Picker.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/IniFile.h"
@@ -27,6 +29,10 @@ public:
     TMenuItem N1; // choose scheme
     TMenuItem A1; // About
     TMenuItem N2; // separator
+    TMenuItem D1; // how the next syllable is chosen, a submenu of:
+    TMenuItem D2; // ... uniformly
+    TMenuItem D3; // ... weak first
+    TMenuItem D4; // ... common first
 
     std::unique_ptr<TStringList> FSchemeLines; // the scheme file's lines, sorted
     std::unique_ptr<TStringList> FSyllables;   // "py.txt" in file order
@@ -43,12 +49,19 @@ public:
     void LoadScheme();
     void N1Click();
     void NextSyllable();
+    void PickModeClick(TPickMode mode);
     // The code the loaded scheme gives a syllable: the key of its initial, then that of its final.
     AnsiString CodeOf(const AnsiString &syllable) const;
 
 private:
     AnsiString KeyCodeOf(const AnsiString &part) const;
     bool Drilling() const;
+    // "freq.txt", read the first time something needs it; a missing or broken one is told once.
+    const TFrequencyTable &FrequencyTable();
+
+    TPicker FPicker;
+    TFrequencyTable FFrequency;
+    bool FFrequencyRead = false;
 
     // Lines of FSyllables whose code is two letters; found at the first pick, as neither the
     // list nor the scheme changes while the window is open.

@@ -53,8 +53,8 @@ void TAppFolder::CopyShippedData() const
     const QDir data(QStringLiteral(MORVAUNT_DATA_DIR));
     const QString schemes = QStringLiteral("双拼方案");
     QDir(FDir.path()).mkpath(schemes);
-    for (const QString &name :
-         {QStringLiteral("py.txt"), QStringLiteral("key0.bmp"), QStringLiteral("key1.bmp")})
+    for (const QString &name : {QStringLiteral("py.txt"), QStringLiteral("freq.txt"),
+                                QStringLiteral("key0.bmp"), QStringLiteral("key1.bmp")})
         ASSERT_TRUE(QFile::copy(data.filePath(name), FDir.filePath(name))) << name.toStdString();
     for (const QString &name : QDir(data.filePath(schemes)).entryList(QDir::Files))
         ASSERT_TRUE(

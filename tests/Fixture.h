@@ -30,7 +30,7 @@ public:
     // name is UTF-8 (it may name the scheme folder); bytes are written as they are.
     void Write(const char *name, const AnsiString &bytes) const;
     void Remove(const char *name) const;
-    // "py.txt", the scheme folder and both key faces, as they ship.
+    // "py.txt", "freq.txt", the scheme folder and both key faces, as they ship.
     void CopyShippedData() const;
     // The settings file's bytes, or "<missing>".
     AnsiString Settings() const;

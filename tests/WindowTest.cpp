@@ -128,12 +128,13 @@ TEST_F(TWindowTest, DesignMatchesTheLayout)
     EXPECT_EQ(static_cast<QLabel *>(form->lbl2.Handle())->font().pixelSize(), 12);
 
     const QList<QAction *> items = form->pm1.Handle()->actions();
-    ASSERT_EQ(items.size(), 3);
+    // The choices that go beyond these stand between the first and the separator.
+    ASSERT_GE(items.size(), 3);
     EXPECT_EQ(items[0], form->N1.Handle());
     EXPECT_EQ(items[0]->text(), QStringLiteral("选择双拼方案(&S)"));
-    EXPECT_TRUE(items[1]->isSeparator());
-    EXPECT_EQ(items[2], form->A1.Handle());
-    EXPECT_EQ(items[2]->text(), QStringLiteral("关于(&A)"));
+    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+    EXPECT_EQ(items.back(), form->A1.Handle());
+    EXPECT_EQ(items.back()->text(), QStringLiteral("关于(&A)"));
 }
 
 TEST_F(TWindowTest, RightClickOpensThePopupMenuOutsideTheAnswerBoxOnly)

@@ -4,6 +4,7 @@
 #include "toolkit/Text.h"
 
 class QAction;
+class QActionGroup;
 class QMenu;
 
 // One command of a popup menu; the caption "-" makes it a separator. "&" marks the accelerator.
@@ -18,11 +19,25 @@ public:
     QAction *Handle() const { return FAction; }
     AnsiString Caption() const;
     void SetCaption(const AnsiString &caption);
+    // A check mark that a click turns on and off by itself.
+    bool Checked() const;
+    void SetChecked(bool checked);
+    void SetAutoCheck(bool on);
+    // One of a group: the radio items added to one submenu exclude each other, and a click checks
+    // the one clicked.
+    void SetRadioItem(bool on);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    // Adds a command to this item's submenu, which the first one creates.
+    void Add(TMenuItem &item);
 
     TNotifyEvent OnClick;
 
 private:
     QAction *FAction;
+    QMenu *FSubmenu = nullptr;
+    QActionGroup *FRadioGroup = nullptr;
+    bool FRadioItem = false;
 };
 
 class TPopupMenu

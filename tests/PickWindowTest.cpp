@@ -1,0 +1,186 @@
+#include "Fixture.h"
+
+#include "toolkit/Seam.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <random>
+
+namespace {
+
+// Three answerable syllables under a small scheme.
+const char kScheme[] = "sh=u\r\nch=i\r\niu=q\r\nu=u\r\nao=c\r\n秋=q\r\n书=u\r\n超=c\r\n";
+const char kSyllables[] = "qiu\r\nshu\r\nchao\r\n";
+
+class TPickWindowTest : public TWindowTest
+{
+protected:
+    void Prepare(const char *settings = nullptr)
+    {
+        if (!copied)
+            folder.CopyShippedData();
+        copied = true;
+        folder.Write("py.txt", kSyllables);
+        folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kScheme));
+        if (settings)
+            folder.Write("Morvaunt.ini", Ansi(settings));
+    }
+
+    // Answers the syllable shown and gives the next one.
+    AnsiString Answer()
+    {
+        QTest::keyClicks(Box(), form->FExpected.c_str());
+        return form->lbl1.Caption();
+    }
+
+    void SeedRandom(unsigned seed)
+    {
+        generator.seed(seed);
+        Seam().Random = [this](std::uint32_t n) {
+            return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(generator);
+        };
+    }
+
+    bool HasPickModeKey() const
+    {
+        return folder.Settings().find(Ansi("选题方式")) != AnsiString::npos;
+    }
+
+    std::mt19937 generator;
+    bool copied = false;
+};
+
+TEST_F(TPickWindowTest, MenuOffersThreeExclusiveModesWithRandomChecked)
+{
+    Prepare();
+    StartWindow();
+    const QList<QAction *> items = form->pm1.Handle()->actions();
+    const qsizetype at = items.indexOf(form->D1.Handle());
+    ASSERT_GT(at, 0);
+    EXPECT_LT(at, items.indexOf(form->N2.Handle()));
+    EXPECT_EQ(form->D1.Handle()->text(), QStringLiteral("选题方式(&D)"));
+    ASSERT_NE(form->D1.Handle()->menu(), nullptr);
+    const QList<QAction *> modes = form->D1.Handle()->menu()->actions();
+    ASSERT_EQ(modes.size(), 3);
+    const char *const captions[] = {"随机", "薄弱优先", "常用优先"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(modes[i]->text(), QString::fromUtf8(captions[i]));
+        EXPECT_TRUE(modes[i]->isCheckable());
+    }
+    EXPECT_TRUE(form->D2.Checked());
+    EXPECT_FALSE(form->D3.Checked());
+    EXPECT_FALSE(form->D4.Checked());
+
+    form->D4.Handle()->trigger();
+    EXPECT_TRUE(form->D4.Checked());
+    EXPECT_FALSE(form->D2.Checked());
+    form->D4.Handle()->trigger(); // choosing it again keeps it
+    EXPECT_TRUE(form->D4.Checked());
+}
+
+TEST_F(TPickWindowTest, ModeIsWrittenAtOnceAndOnlyWhenChanged)
+{
+    Prepare();
+    StartWindow();
+    Answer();
+    form->D2.Handle()->trigger(); // the mode it already has
+    EXPECT_EQ(folder.Settings(), "<missing>");
+    form->D3.Handle()->trigger();
+    EXPECT_NE(folder.Settings().find(Ansi("[常规]\r\n选题方式=薄弱优先\r\n")), AnsiString::npos);
+    form->D2.Handle()->trigger();
+    EXPECT_NE(folder.Settings().find(Ansi("选题方式=随机\r\n")), AnsiString::npos);
+    EXPECT_TRUE(seam.Errors.empty());
+}
+
+TEST_F(TPickWindowTest, UntouchedModeLeavesTheSettingsAsTheyWere)
+{
+    Prepare();
+    StartWindow();
+    for (int i = 0; i < 5; ++i)
+        Answer();
+    form->Close();
+    EXPECT_FALSE(HasPickModeKey());
+    EXPECT_TRUE(seam.Messages.empty()); // nor is the frequency table read
+}
+
+TEST_F(TPickWindowTest, SavedModeIsCheckedAndAnUnknownOneMeansRandom)
+{
+    const struct
+    {
+        const char *value;
+        TMenuItem TfrmMain::*item;
+    } cases[] = {
+        {"薄弱优先", &TfrmMain::D3}, {"常用优先", &TfrmMain::D4}, {"随机", &TfrmMain::D2},
+        {"abc", &TfrmMain::D2},      {"", &TfrmMain::D2},
+    };
+    for (const auto &c : cases) {
+        Prepare((std::string("[常规]\r\n选题方式=") + c.value + "\r\n").c_str());
+        StartWindow();
+        EXPECT_TRUE(((*form).*c.item).Checked()) << c.value;
+        TearDown();
+    }
+}
+
+TEST_F(TPickWindowTest, FrequentAsksCommonSyllablesOftenAndNeverTwiceInARow)
+{
+    Prepare("[常规]\r\n选题方式=常用优先\r\n");
+    folder.Write("freq.txt", "qiu=1000=\r\nshu=1=\r\n"); // chao, missing, gets the smallest
+    SeedRandom(5);
+    StartWindow();
+    AnsiString previous = form->lbl1.Caption();
+    int qiu = 0;
+    const int answers = 600;
+    for (int i = 0; i < answers; ++i) {
+        const AnsiString shown = Answer();
+        EXPECT_NE(shown, previous) << i;
+        qiu += shown == "qiu";
+        previous = shown;
+    }
+    EXPECT_GT(qiu, answers * 0.48); // every other one at least, nearly
+    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_EQ(seam.Beeps, 0);
+}
+
+TEST_F(TPickWindowTest, MissingOrBrokenTableFallsBackToRandomWithOneMessage)
+{
+    for (const char *table : {static_cast<const char *>(nullptr), "qiu=many=\r\n"}) {
+        Prepare("[常规]\r\n选题方式=常用优先\r\n");
+        if (table)
+            folder.Write("freq.txt", table);
+        else
+            folder.Remove("freq.txt");
+        std::vector<std::uint32_t> asked;
+        Seam().Random = [&](std::uint32_t n) {
+            asked.push_back(n);
+            return 0;
+        };
+        StartWindow();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Answer(), "qiu"); // uniform, repeats and all
+        EXPECT_EQ(asked, std::vector<std::uint32_t>(5, 3));
+        ASSERT_EQ(seam.Messages.size(), 1u);
+        EXPECT_NE(seam.Messages[0].Text.find(folder.Path() + "freq.txt"), AnsiString::npos);
+        EXPECT_TRUE(seam.Errors.empty());
+        seam.Messages.clear();
+        TearDown();
+    }
+}
+
+TEST_F(TPickWindowTest, SwitchingToFrequentReadsTheTableThen)
+{
+    Prepare();
+    folder.Write("freq.txt", "qiu=1=\r\nshu=1000=\r\nchao=1=\r\n");
+    SeedRandom(6);
+    StartWindow();
+    form->D4.Handle()->trigger();
+    int shu = 0;
+    for (int i = 0; i < 200; ++i)
+        shu += Answer() == "shu";
+    EXPECT_GT(shu, 95);
+    EXPECT_TRUE(seam.Messages.empty());
+}
+
+} // namespace
