@@ -601,8 +601,9 @@ TEST_F(TKeyboardTest, KeyIsTheFaceWithItsTextsAtTheirOffsets)
 TEST_F(TKeyboardTest, LetterAndLabelAreBoldOnlyOnAHighlightedKey)
 {
     // One colour for both faces: what changes with the state is then only the weight of text.
+    // (外's GBK bytes are no UTF-8, so the file is read as GBK.)
     ASSERT_NO_FATAL_FAILURE(
-        Start(Ansi("iu=q\r\nei=w\r\nua=w\r\n为=w\r\n"), kNormalFace, kNormalFace));
+        Start(Ansi("iu=q\r\nei=w\r\nua=w\r\n外=w\r\n"), kNormalFace, kNormalFace));
     const QRect key = KeyRect(22);
     const QRect letterCell(key.x() + 3, key.y() + 3, 18, 18);
     const QRect labelCell(key.x() + 48, key.y() + 3, 24, 18);

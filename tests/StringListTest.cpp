@@ -77,7 +77,7 @@ TEST(StringList, LoadsLinesByTheLineEndRules)
         {"NUL at the end", "ab\0"s, {"ab"}},
         {"NUL first", "\0a"s, {}},
         {"NUL after a line end", "a\r\n\0b"s, {"a"}},
-        {"UTF-8 BOM kept as bytes", "\xEF\xBB\xBFx\r\nb", {"\xEF\xBB\xBFx", "b"}},
+        {"UTF-8 byte-order mark taken off", "\xEF\xBB\xBFx\r\nb", {"x", "b"}},
         {"GBK kept as bytes", Ansi("鹤氏双拼\r\n双拼"), {Ansi("鹤氏双拼"), Ansi("双拼")}},
         {"blanks kept", " a \t\r\n\t", {" a \t", "\t"}},
     };

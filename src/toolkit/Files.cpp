@@ -16,14 +16,12 @@ bool IsSeparator(char c)
     return c == '/' || c == '\\';
 }
 
-// Index of the last separator, stepping over double-byte characters whole; npos when none.
+// Index of the last separator, stepping over multi-byte characters whole; npos when none.
 size_t LastSeparator(const AnsiString &fileName)
 {
     size_t last = AnsiString::npos;
-    for (size_t i = 0; i < fileName.size(); ++i) {
-        if (IsLeadByte(fileName, i))
-            ++i;
-        else if (IsSeparator(fileName[i]))
+    for (size_t i = 0; i < fileName.size(); i += CharLength(fileName, i)) {
+        if (IsSeparator(fileName[i]))
             last = i;
     }
     return last;
@@ -55,10 +53,8 @@ AnsiString ChangeFileExt(const AnsiString &fileName, const AnsiString &extension
     const size_t separator = LastSeparator(fileName);
     const size_t nameStart = separator == AnsiString::npos ? 0 : separator + 1;
     size_t dot = AnsiString::npos;
-    for (size_t i = nameStart; i < fileName.size(); ++i) {
-        if (IsLeadByte(fileName, i))
-            ++i;
-        else if (fileName[i] == '.')
+    for (size_t i = nameStart; i < fileName.size(); i += CharLength(fileName, i)) {
+        if (fileName[i] == '.')
             dot = i;
     }
     return (dot == AnsiString::npos ? fileName : fileName.substr(0, dot)) + extension;

@@ -2,8 +2,9 @@
 
 #include "toolkit/Text.h"
 
-// File names are program text (GBK). Both "/" and "\" separate folders; a trail byte of a
-// Chinese character that happens to be 0x5C is never taken for a separator.
+// File names are program text (GBK, and GB18030's four bytes for characters GBK lacks), so any
+// name the file system holds makes the round trip. Both "/" and "\" separate folders; a trail
+// byte of a Chinese character that happens to be 0x5C is never taken for a separator.
 
 // The separator this system writes between a folder and a file name.
 #ifdef _WIN32

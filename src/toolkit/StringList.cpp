@@ -94,7 +94,7 @@ const AnsiString &TStringList::operator[](int index) const
 
 void TStringList::LoadFromFile(const AnsiString &fileName)
 {
-    SetText(ReadFileBytes(fileName));
+    SetText(TextOfFile(ReadFileBytes(fileName)));
 }
 
 void TStringList::SetText(const AnsiString &bytes)

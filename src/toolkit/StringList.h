@@ -22,7 +22,8 @@ public:
     void Add(const AnsiString &item);
     void Clear();
 
-    // Replaces the content with the file's lines (see SetText); raises EFOpenError.
+    // Replaces the content with the file's lines (see SetText), a file in UTF-8 converted first
+    // (see TextOfFile); raises EFOpenError.
     void LoadFromFile(const AnsiString &fileName);
     // Replaces the content with the lines of raw bytes: a line ends at CR, LF or NUL; after it one
     // CR and then one LF are skipped; a NUL ends the text; empty lines stay; a last line without a
