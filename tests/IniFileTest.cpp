@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -303,4 +304,88 @@ TEST(IniFile, WriteKeepsThePermissions)
     ASSERT_EQ(stat(fileName.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadBytes(fileName), AnsiString("[s]\r\nk=new\r\n"));
+}
+
+// What is written reads back the same, whatever blanks and quotes the value has.
+TEST(IniFile, ValuesReadBackAsWritten)
+{
+    const struct
+    {
+        AnsiString value;
+        AnsiString line; // as written
+    } rows[] = {
+        {" x", "k=\" x\""},
+        {"x ", "k=\"x \""},
+        {"\tx", "k=\"\tx\""},
+        {" ", "k=\" \""},
+        {"\"x\"", "k=\"\"x\"\""},
+        {"'x'", "k=\"'x'\""},
+        {"\"", "k=\""},
+        {"\"x", "k=\"x"},
+        {"'x' y", "k='x' y"},
+        {"a b", "k=a b"},
+        {Ansi(" 我的方案"), "k=\"" + Ansi(" 我的方案") + "\""},
+        {"", "k="},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const AnsiString fileName = TempName(dir, "Morvaunt.ini");
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.value);
+        QFile::remove(ToUnicode(fileName));
+        TIniFile ini(fileName);
+        ini.WriteString("s", "k", row.value);
+        EXPECT_EQ(ReadBytes(fileName), "[s]\r\n" + row.line + "\r\n");
+        EXPECT_EQ(ini.ReadString("s", "k", kDefault), row.value);
+    }
+}
+
+TEST(IniFile, LineBreaksAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const AnsiString fileName = TempName(dir, "Morvaunt.ini");
+    const AnsiString old = "[s]\r\nk=old\r\n";
+    WriteBytes(fileName, old);
+    TIniFile ini(fileName);
+    for (const char *value : {"a\r\n[t]", "a\nb", "a\rb"}) {
+        EXPECT_EQ(WriteError(ini, value), "Unable to write to " + fileName);
+        EXPECT_EQ(ReadBytes(fileName), old);
+    }
+}
+
+// Where the file may be written but its folder takes no new file, the file is written in place.
+// Root may write anywhere, so the write runs in a child process as another user.
+TEST(IniFile, WritesInPlaceWhereTheFolderIsReadOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const AnsiString folder = TempName(dir, "app");
+    ASSERT_TRUE(QDir().mkdir(ToUnicode(folder)));
+    const AnsiString fileName = folder + "/Morvaunt.ini";
+    WriteBytes(fileName, "[s]\r\nk=old\r\n");
+    ASSERT_EQ(chmod(fileName.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        try {
+            TIniFile(fileName).WriteString("s", "k", "new");
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(folder.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(fileName), AnsiString("[s]\r\nk=new\r\n"));
+    EXPECT_EQ(QDir(ToUnicode(folder)).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Morvaunt.ini"});
 }

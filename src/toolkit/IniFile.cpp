@@ -122,12 +122,21 @@ AnsiString CleanValue(const AnsiString &raw)
     // Cut at a character boundary: a double-byte character that does not fit is left out whole.
     size_t end = 0;
     while (end < value.size()) {
-        const size_t width = IsLeadByte(value, end) ? 2 : 1;
+        const size_t width = CharLength(value, end);
         if (end + width > kMaxValue)
             break;
         end += width;
     }
     return value.substr(0, end);
+}
+
+// A value that reading would change (blanks at either end, a pair of quotes around it) is written
+// inside double quotes, which reading takes off again, so it reads back as it was written.
+AnsiString QuotedIfNeeded(const AnsiString &value)
+{
+    const bool quotedAlready =
+        value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
+    return Trim(value) != value || quotedAlready ? '"' + value + '"' : value;
 }
 
 // Where a section and a key stand in the file; -1 where they are missing. Only the first section
@@ -211,7 +220,10 @@ void TIniFile::WriteString(const AnsiString &section, const AnsiString &key,
 
     const std::vector<TLine> lines = SplitLines(text);
     const TPlace place = Locate(text, lines, section, key);
-    const AnsiString keyLine = key + "=" + value;
+    // A line break would end the line early and could even start a section of its own.
+    if ((key + value).find_first_of("\r\n") != AnsiString::npos)
+        throw EIniFileException(FFileName);
+    const AnsiString keyLine = key + "=" + QuotedIfNeeded(value);
     if (place.Key >= 0) {
         const TLine &line = lines[size_t(place.Key)];
         text.replace(line.Start, line.End - line.Start, keyLine);
@@ -228,6 +240,9 @@ void TIniFile::WriteString(const AnsiString &section, const AnsiString &key,
     // QSaveFile::commit() overlooks a flush that fails on close (a full disk) and renames the
     // cut-off file over the old one, so the flush is checked here first.
     QSaveFile file(fileName);
+    // Where the folder takes no new file but the file itself may be written, it is written in
+    // place: the temporary file of the safe write needs the folder.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush() ||
         !file.commit())

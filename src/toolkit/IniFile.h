@@ -18,8 +18,11 @@ public:
     AnsiString ReadString(const AnsiString &section, const AnsiString &key,
                           const AnsiString &defaultValue) const;
     // Creates the file, appends the section or the key, or replaces the key's line in place; every
-    // other line stays byte for byte. The file is replaced whole through a temporary file beside
-    // it, so a failed write leaves the old one intact. Raises EIniFileException.
+    // other line stays byte for byte. A value with blanks at either end or quotes around it is
+    // written in double quotes, so it reads back the same; a line break is refused. The file is
+    // replaced whole through a temporary file beside it, so a failed write leaves the old one
+    // intact; where the folder takes no new file, the file is written in place. Raises
+    // EIniFileException.
     void WriteString(const AnsiString &section, const AnsiString &key, const AnsiString &value);
 
 private:
