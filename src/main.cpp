@@ -1,10 +1,13 @@
 #include "main.h"
 
+#include "SchemeChooser.h"
 #include "simString.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 #include "toolkit/System.h"
+
+#include <algorithm>
 
 TfrmMain *frmMain = nullptr;
 std::unique_ptr<TIniFile> SettingsFile;
@@ -30,15 +33,14 @@ AnsiString CharAt(const AnsiString &text, size_t index)
     return index < text.size() ? text.substr(index, 1) : AnsiString();
 }
 
-// The last character of a text, a Chinese character's two bytes taken together.
-AnsiString LastChar(const AnsiString &text)
+// The characters of a text, a Chinese character's bytes taken together: what the learner typed,
+// one key or one character from an input method each.
+std::vector<AnsiString> CharsOf(const AnsiString &text)
 {
-    size_t i = 0, last = 0;
-    while (i < text.size()) {
-        last = i;
-        i += IsLeadByte(text, i) ? 2 : 1;
-    }
-    return text.substr(last);
+    std::vector<AnsiString> chars;
+    for (size_t i = 0; i < text.size(); i += chars.back().size())
+        chars.push_back(text.substr(i, CharLength(text, i)));
+    return chars;
 }
 
 bool IsLetter(char c)
@@ -46,11 +48,18 @@ bool IsLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// Whether typed is the capital of the lower-case letter expected: the mark of Caps Lock.
+bool IsUpperCaseOf(const AnsiString &typed, const AnsiString &expected)
+{
+    return typed.size() == 1 && expected.size() == 1 && expected[0] >= 'a' && expected[0] <= 'z' &&
+           typed[0] == expected[0] - 'a' + 'A';
+}
+
 } // namespace
 
 TfrmMain::TfrmMain()
     : lbl1(*this), lbl2(*this), img1(*this), edt1(*this), pm1(*this), N1(*this), A1(*this),
-      N2(*this), D1(*this), D2(*this), D3(*this), D4(*this)
+      N2(*this), D1(*this), D2(*this), D3(*this), D4(*this), lbl3(*this)
 {
     frmMain = this;
     SetCaption("Morvaunt");
@@ -71,6 +80,9 @@ TfrmMain::TfrmMain()
     edt1.SetMaxLength(2);
     edt1.OnChange = [this] { edt1Change(); };
     img1.SetBounds(8, 144, 745, 241);
+    lbl3.SetBounds(152, 96, 100, 16);
+    lbl3.SetCaption(Ansi("大写锁定已打开"));
+    lbl3.SetVisible(false);
 
     N1.SetCaption(Ansi("选择双拼方案(&S)"));
     N1.OnClick = [this] { N1Click(); };
@@ -208,6 +220,7 @@ void TfrmMain::NextSyllable()
             FPicker.Frequency.push_back(FFrequency.WeightOf((*FSyllables)[line]));
     const AnsiString syllable = (*FSyllables)[(*FAnswerable)[FPicker.Pick(*FAnswerable)]];
     lbl1.SetCaption(syllable);
+    ArrangeSyllableRow();
     FExpected = CodeOf(syllable);
     edt1.Clear();
 }
@@ -231,6 +244,14 @@ const TFrequencyTable &TfrmMain::FrequencyTable()
     return FFrequency;
 }
 
+// The row of the syllable: the hint stands where the design puts it, or right of the syllable when
+// the syllable is wider than the design leaves room for (shuang, zhuang).
+void TfrmMain::ArrangeSyllableRow()
+{
+    const int hintLeft = 140, gap = 6;
+    lbl2.SetLeft(std::max(hintLeft, lbl1.Left() + lbl1.Width() + gap));
+}
+
 // Whether a syllable is being drilled: start-up got that far and the window is not closed.
 bool TfrmMain::Drilling() const
 {
@@ -244,15 +265,15 @@ void TfrmMain::edt1Change()
     const auto highlight = [](const AnsiString &c, bool label) {
         KB->DrawKey(TKB::KeyIndex(c), 1, label);
     };
-    const AnsiString text = edt1.Text();
+    const std::vector<AnsiString> typed = CharsOf(edt1.Text());
     KB->Unhighlight();
-    if (!text.empty())
-        highlight(LastChar(text), false);
+    if (!typed.empty())
+        highlight(typed.back(), false);
     // Then the key to press next: the first of the code, or the second with its label.
-    if (text.empty()) {
+    if (typed.empty()) {
         KB->Unhighlight();
         highlight(CharAt(FExpected, 0), false);
-    } else if (text.size() == 1) {
+    } else if (typed.size() == 1) {
         KB->Unhighlight();
         highlight(CharAt(FExpected, 1), true);
     }
@@ -263,32 +284,39 @@ void TfrmMain::CheckInput()
 {
     // Each change of the box below runs edt1Change nested, which hides the hint for an empty box
     // or a right first key: so the hint is set and shown only after the change.
+    // A character from an input method counts as one key, a wrong one.
     const AnsiString text = edt1.Text();
-    if (text.empty()) {
+    const std::vector<AnsiString> typed = CharsOf(text);
+    if (typed.empty()) {
         lbl2.SetVisible(false);
-    } else if (text.size() == 1) {
+        lbl3.SetVisible(false);
+    } else if (typed.size() == 1) {
         if (text == CharAt(FExpected, 0)) {
             lbl2.SetVisible(false);
+            lbl3.SetVisible(false);
         } else {
             Beep();
             FPicker.Missed();
             edt1.Clear();
             lbl2.SetCaption(CharAt(FExpected, 0));
             lbl2.SetVisible(true);
+            lbl3.SetVisible(IsUpperCaseOf(typed[0], CharAt(FExpected, 0)));
         }
-    } else if (text.size() == 2) {
+    } else if (typed.size() == 2) {
         if (text == FExpected) {
             NextSyllable();
             lbl2.SetVisible(false);
+            lbl3.SetVisible(false);
         } else {
             Beep();
             FPicker.Missed();
-            edt1.SetText(text.substr(0, 1));
+            edt1.SetText(typed[0]);
             edt1.SetSelStart(int(edt1.Text().size()));
             edt1.SetSelLength(0);
             const int key = TKB::KeyIndex(CharAt(FExpected, 1));
             lbl2.SetCaption(key >= 0 && key < 26 ? KeyLabels[key] : AnsiString());
             lbl2.SetVisible(true);
+            lbl3.SetVisible(IsUpperCaseOf(typed[1], CharAt(FExpected, 1)));
         }
     }
 }
@@ -298,8 +326,15 @@ void TfrmMain::N1Click()
     TOpenDialog dialog(*this);
     dialog.Filter = "*.txt|*.txt";
     dialog.InitialDir = ExeFolder() + kSchemeFolder;
-    if (dialog.Execute())
-        FSchemeName = ChangeFileExt(ExtractFileName(dialog.FileName), "");
+    if (!dialog.Execute())
+        return;
+    const std::optional<AnsiString> name = AdoptScheme(dialog.FileName, dialog.InitialDir);
+    if (!name)
+        return;
+    FSchemeName = *name;
+    // Kept at once as well as at close, so a program that is killed keeps the choice.
+    if (SettingsFile)
+        SettingsFile->WriteString(kSection, kSchemeKey, FSchemeName);
 }
 
 void TfrmMain::A1Click()

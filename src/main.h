@@ -33,6 +33,7 @@ public:
     TMenuItem D2; // ... uniformly
     TMenuItem D3; // ... weak first
     TMenuItem D4; // ... common first
+    TLabel lbl3;  // the note that Caps Lock is on
 
     std::unique_ptr<TStringList> FSchemeLines; // the scheme file's lines, sorted
     std::unique_ptr<TStringList> FSyllables;   // "py.txt" in file order
@@ -55,6 +56,7 @@ public:
 
 private:
     AnsiString KeyCodeOf(const AnsiString &part) const;
+    void ArrangeSyllableRow();
     bool Drilling() const;
     // "freq.txt", read the first time something needs it; a missing or broken one is told once.
     const TFrequencyTable &FrequencyTable();

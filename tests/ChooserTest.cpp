@@ -1,9 +1,13 @@
 #include "Fixture.h"
 
 #include "toolkit/Dialogs.h"
+#include "toolkit/Files.h"
 #include "toolkit/Seam.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -32,42 +36,148 @@ protected:
 
 } // namespace
 
-TEST_F(TChooserTest, KeepsTheChosenFileNameWithoutItsExtension)
+TEST_F(TChooserTest, KeepsTheNameOfAFileOfTheSchemeFolderAtOnce)
 {
     folder.CopyShippedData();
+    folder.Write("双拼方案/a.b.c.txt", "iu=q\r\n");
+    folder.Write("双拼方案/ lead.txt", "iu=q\r\n");
     StartWindow();
     const struct
     {
-        const char *chosen;
+        const char *chosen; // in the scheme folder
         const char *name;
+        const char *stored; // the value's bytes in Morvaunt.ini
     } rows[] = {
-        {"/somewhere/else/自然码.txt", "自然码"},
-        {"/tmp/my scheme.ini", "my scheme"},
-        {"/tmp/a.b.c.txt", "a.b.c"},
-        {"/tmp/nodot", "nodot"},
-        {"/tmp/.txt", ""},
-        {"/tmp/MixedCase.TXT", "MixedCase"},
-        {"/tmp/dir.d/plain", "plain"},
+        {"自然码.txt", "自然码", "自然码"},
+        {"a.b.c.txt", "a.b.c", "a.b.c"},
+        {" lead.txt", " lead", "\" lead\""},
     };
     for (const auto &row : rows) {
-        Answer(row.chosen);
-        form->N1Click();
-        EXPECT_EQ(form->FSchemeName, Ansi(row.name)) << row.chosen;
+        SCOPED_TRACE(row.chosen);
+        Seam().OpenDialog = [&](TOpenDialog &dialog) {
+            dialog.FileName = dialog.InitialDir + "/" + Ansi(row.chosen);
+            return true;
+        };
+        form->N1.Handle()->trigger();
+        EXPECT_EQ(form->FSchemeName, Ansi(row.name));
+        EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n编码方案=") + Ansi(row.stored) + "\r\n");
     }
+    EXPECT_TRUE(seam.Errors.empty());
+    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_EQ(QDir(ToUnicode(folder.Path() + Ansi("双拼方案"))).entryList(QDir::Files).size(), 8);
+}
+
+TEST_F(TChooserTest, SetsUpTheDialogOnTheSchemeFolder)
+{
+    folder.CopyShippedData();
+    StartWindow();
+    Answer(std::nullopt);
+    form->N1Click();
     EXPECT_EQ(filter, "*.txt|*.txt");
     EXPECT_EQ(initialDir, folder.Path() + Ansi("双拼方案"));
     EXPECT_EQ(preset, "");
+    EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼")) << "cancel changes nothing";
+    EXPECT_EQ(folder.Settings(), "<missing>");
+}
+
+// A ".txt" file from elsewhere is copied into the scheme folder, asking before it replaces one.
+TEST_F(TChooserTest, CopiesASchemeFromElsewhereIntoTheFolder)
+{
+    const AnsiString mine = "zh=v\r\niu=q\r\n";
+    const AnsiString other = "zh=a\r\n";
+    const struct
+    {
+        const char *name;
+        const char *file; // in a folder elsewhere
+        bool inFolderAlready;
+        int answer;
+        bool taken;
+    } rows[] = {
+        {"new name", "mine.txt", false, IDYES, true},
+        {"Chinese name", "我的方案.txt", false, IDYES, true},
+        {"name taken, replace", "自然码.txt", true, IDYES, true},
+        {"name taken, keep the old file", "自然码.txt", true, IDNO, false},
+    };
+    folder.CopyShippedData();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        folder.Remove("Morvaunt.ini");
+        const AnsiString target = folder.Path() + Ansi("双拼方案/") + Ansi(row.file);
+        QFile::remove(ToUnicode(target));
+        if (row.inFolderAlready)
+            WriteBytes(target, other);
+        QTemporaryDir elsewhere;
+        const AnsiString chosen = TempName(elsewhere, row.file);
+        WriteBytes(chosen, mine);
+        seam.Messages.clear();
+        seam.Errors.clear();
+        Seam().MessageBoxAnswer = row.answer;
+        StartWindow();
+        Seam().OpenDialog = [&](TOpenDialog &dialog) {
+            dialog.FileName = chosen;
+            return true;
+        };
+        form->N1.Handle()->trigger();
+
+        EXPECT_TRUE(seam.Errors.empty());
+        ASSERT_EQ(seam.Messages.size(), row.inFolderAlready ? 1u : 0u);
+        if (row.inFolderAlready) {
+            EXPECT_NE(seam.Messages[0].Text.find(Ansi(row.file)), AnsiString::npos);
+            EXPECT_EQ(seam.Messages[0].Flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+        }
+        QFile copy(ToUnicode(target));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll().toStdString(), row.taken ? mine : other);
+        const AnsiString name = ChangeFileExt(Ansi(row.file), "");
+        EXPECT_EQ(form->FSchemeName, row.taken ? name : Ansi("鹤氏双拼"));
+        EXPECT_EQ(folder.Settings(), row.taken ? Ansi("[常规]\r\n编码方案=") + name + "\r\n"
+                                               : AnsiString("<missing>"));
+        TearDown();
+    }
+}
+
+// What the next start could not open as chosen is refused with a message, and nothing changes.
+TEST_F(TChooserTest, RefusesAFileTheNextStartCouldNotOpen)
+{
+    const struct
+    {
+        const char *file;
+        const char *message; // a part of it
+    } rows[] = {
+        {"Mine.TXT", ".txt"},     {"mine.ini", ".txt"},         {"nodot", ".txt"},
+        {"a\nb.txt", "控制字符"}, {"[常规]\r.txt", "控制字符"}, {"tab\there.txt", "控制字符"},
+    };
+    folder.CopyShippedData();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.file);
+        seam.Errors.clear();
+        StartWindow();
+        QTemporaryDir elsewhere;
+        const AnsiString chosen = TempName(elsewhere, row.file);
+        WriteBytes(chosen, "iu=q\r\n");
+        Seam().OpenDialog = [&](TOpenDialog &dialog) {
+            dialog.FileName = chosen;
+            return true;
+        };
+        form->N1.Handle()->trigger();
+        ASSERT_EQ(seam.Errors.size(), 1u);
+        EXPECT_NE(seam.Errors[0].find(Ansi(row.message)), AnsiString::npos) << seam.Errors[0];
+        EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼"));
+        EXPECT_EQ(folder.Settings(), "<missing>");
+        EXPECT_EQ(QDir(ToUnicode(folder.Path() + Ansi("双拼方案"))).entryList(QDir::Files).size(),
+                  6);
+        TearDown();
+    }
 }
 
 TEST_F(TChooserTest, ChoiceTakesEffectAtTheNextStartOnly)
 {
     folder.CopyShippedData();
     StartWindow();
-    Answer(std::nullopt);
-    form->N1Click();
-    EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼")) << "cancel changes nothing";
-
-    Answer("/anywhere/智能ABC.txt");
+    Seam().OpenDialog = [&](TOpenDialog &dialog) {
+        dialog.FileName = dialog.InitialDir + "/" + Ansi("智能ABC.txt");
+        return true;
+    };
     form->N1Click();
     EXPECT_EQ(form->FSchemeName, Ansi("智能ABC"));
     EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
@@ -84,14 +194,19 @@ TEST_F(TChooserTest, ChoiceTakesEffectAtTheNextStartOnly)
     EXPECT_EQ(form->CodeOf("zhuang"), "at");
 }
 
-TEST_F(TChooserTest, SchemeChosenOutsideTheFolderFailsAtTheNextStartIfItIsNotThere)
+TEST_F(TChooserTest, ChosenSchemeRemovedBeforeTheNextStartFailsThatStart)
 {
     folder.CopyShippedData();
+    folder.Write("双拼方案/mine.txt", "iu=q\r\n");
     StartWindow();
-    Answer("/elsewhere/mine.txt");
+    Seam().OpenDialog = [&](TOpenDialog &dialog) {
+        dialog.FileName = dialog.InitialDir + "/mine.txt";
+        return true;
+    };
     form->N1Click();
     form->Close();
     TearDown();
+    folder.Remove("双拼方案/mine.txt");
 
     StartWindow();
     ASSERT_EQ(seam.Errors.size(), 1u);

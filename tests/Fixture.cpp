@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
 
 #include <QDir>
@@ -76,6 +77,7 @@ TSeamRecorder::TSeamRecorder()
     Seam().MessageBox = [this](const AnsiString &text, const AnsiString &caption, unsigned flags) {
         Messages.push_back({text, caption, flags});
     };
+    Seam().MessageBoxAnswer = IDYES;
     Seam().Beep = [this] { ++Beeps; };
 }
 

@@ -686,6 +686,13 @@ TEST_F(TKeyboardTest, ABadKeyPictureFailsTheViewAndTheRestOfTheStartUp)
          HandMadeBmp(100000, 100000, 8, 1, AnsiString(12, '\x01')), false},
         {"70 x 70 header with only two rows of pixels", "key1.bmp",
          HandMadeBmp(70, 70, 24, 0, AnsiString(2 * 212, '\x7f')), false},
+        // Each row of 70 pixels of 3 bytes is padded to 212 bytes.
+        {"70 x 70 header one byte short of its last row", "key0.bmp",
+         HandMadeBmp(70, 70, 24, 0, AnsiString(70 * 212 - 1, '\x7f')), false},
+        {"70 x 70 header with 69 rows of pixels", "key1.bmp",
+         HandMadeBmp(70, 70, 24, 0, AnsiString(69 * 212, '\x7f')), false},
+        {"70 x 70 header with rows of 210 bytes, unpadded", "key0.bmp",
+         HandMadeBmp(70, 70, 24, 0, AnsiString(70 * 210, '\x7f')), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

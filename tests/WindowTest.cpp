@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,15 +193,17 @@ TEST(EditBox, RaisesItsChangeEventAsTheDrillExpects)
     EXPECT_EQ(seen, std::vector<AnsiString>({"xy"})) << "pasting is cut at the limit";
     seen.clear();
 
-    // A Chinese character takes two of the box's bytes: one fits, a letter more does not.
+    // A Chinese character counts as one character, whatever its bytes: a letter more fits, a
+    // third character does not.
     edit.Clear();
     seen.clear();
     QInputMethodEvent fromInputMethod;
     fromInputMethod.setCommitString(QStringLiteral("中"));
     QApplication::sendEvent(box, &fromInputMethod);
     QTest::keyClick(box, 'a');
-    EXPECT_EQ(seen, std::vector<AnsiString>({Ansi("中")}));
-    EXPECT_EQ(edit.SelStart(), 2);
+    QTest::keyClick(box, 'b');
+    EXPECT_EQ(seen, std::vector<AnsiString>({Ansi("中"), Ansi("中a")}));
+    EXPECT_EQ(edit.SelStart(), 3);
 }
 
 TEST(EditBox, HandlerMayChangeTheBoxFromInside)
@@ -253,4 +257,17 @@ TEST(EventDispatch, AnErrorEndsTheHandlerAndIsShown)
     form.Show();
     EXPECT_EQ(seam.Errors.back(), "Bitmap image is not valid");
     EXPECT_TRUE(form.Handle()->isVisible());
+}
+
+// The program's own icon, from inside the program, wherever it is run from.
+TEST_F(TWindowTest, HasTheProgramsIcon)
+{
+    folder.CopyShippedData();
+    StartWindow();
+    const QImage icon = form->Handle()->windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    // The key cap's amber at its middle edge.
+    const QColor edge = icon.pixelColor(3, 16);
+    EXPECT_GT(edge.red(), 150);
+    EXPECT_LT(edge.blue(), 120);
 }

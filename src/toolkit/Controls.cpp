@@ -8,14 +8,19 @@
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QValidator>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -58,6 +63,18 @@ protected:
         event->accept();
     }
 
+    // The window manager tells the frame's size only after the window is shown; then the frame,
+    // not just the client area, is put in the centre, once.
+    void moveEvent(QMoveEvent *event) override
+    {
+        QWidget::moveEvent(event);
+        if (!FForm.FFrameCentred && FForm.FShown && windowHandle() &&
+            !windowHandle()->frameMargins().isNull()) {
+            FForm.FFrameCentred = true;
+            FForm.CentreOnDesktop();
+        }
+    }
+
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         // An edit box takes its own right clicks; everything else in the window ends here.
@@ -80,6 +97,49 @@ TForm::TForm()
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     FWindow->setPalette(palette);
     FWindow->setAutoFillBackground(true);
+    FWindow->setWindowIcon(QIcon(QStringLiteral(":/morvaunt.svg")));
+}
+
+void TForm::SetPopupMenu(TPopupMenu *menu)
+{
+    if (!FPopupMenu) {
+        for (const QKeySequence &key :
+             {QKeySequence(Qt::Key_F10), QKeySequence(Qt::SHIFT | Qt::Key_F10),
+              QKeySequence(Qt::Key_Menu)}) {
+            // A window-wide shortcut comes before the edit box's own menu on the Menu key.
+            auto *shortcut = new QShortcut(key, FWindow);
+            shortcut->setContext(Qt::WindowShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, FWindow, [this] { PopupAtFocus(); });
+        }
+    }
+    FPopupMenu = menu;
+}
+
+// Below the caret of the focused control, or at the window's corner, with the first command
+// chosen so the arrow keys and Enter work at once.
+void TForm::PopupAtFocus()
+{
+    if (!FPopupMenu)
+        return;
+    QWidget *focus = FWindow->focusWidget();
+    const QPoint at =
+        focus ? focus->mapToGlobal(
+                    focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft())
+              : FWindow->mapToGlobal(QPoint(0, 0));
+    FPopupMenu->Popup(at.x(), at.y());
+    QMenu *menu = FPopupMenu->Handle();
+    if (!menu->actions().isEmpty())
+        menu->setActiveAction(menu->actions().constFirst());
+}
+
+void TForm::CentreOnDesktop()
+{
+    QRect desktop;
+    for (const QScreen *screen : QGuiApplication::screens())
+        desktop = desktop.united(screen->geometry());
+    QRect frame = FWindow->frameGeometry();
+    frame.moveCenter(desktop.center());
+    FWindow->move(frame.topLeft());
 }
 
 TForm::~TForm()
@@ -122,10 +182,7 @@ void TForm::Show()
     if (!FShown) {
         FShown = true;
         Dispatch(OnShow);
-        QRect desktop;
-        for (const QScreen *screen : QGuiApplication::screens())
-            desktop = desktop.united(screen->geometry());
-        FWindow->move(desktop.center() - FWindow->rect().center());
+        CentreOnDesktop();
     }
     FWindow->show();
 }
@@ -143,6 +200,21 @@ TControl::~TControl()
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     FWidget->setGeometry(left, top, width, height);
+}
+
+int TControl::Left() const
+{
+    return FWidget->x();
+}
+
+int TControl::Width() const
+{
+    return FWidget->width();
+}
+
+void TControl::SetLeft(int left)
+{
+    FWidget->move(left, FWidget->y());
 }
 
 void TControl::SetFont(const char *name, int height, bool bold)
@@ -184,15 +256,16 @@ QLineEdit *LineEdit(QWidget *widget)
 }
 } // namespace
 
-// The box's limit counts bytes of program text, as its length and caret do: a Chinese character
-// from an input method takes two.
-class TByteLimit : public QValidator
+// The box's limit counts characters, a Chinese one from an input method or one beyond the basic
+// plane alike; half of such a character is never taken.
+class TCharLimit : public QValidator
 {
 public:
-    TByteLimit(int limit, QObject *parent) : QValidator(parent), FLimit(limit) {}
+    TCharLimit(int limit, QObject *parent) : QValidator(parent), FLimit(limit) {}
     State validate(QString &input, int &) const override
     {
-        return int(FromUnicode(input).size()) <= FLimit ? Acceptable : Invalid;
+        return QStringView(input).isValidUtf16() && input.toUcs4().size() <= FLimit ? Acceptable
+                                                                                    : Invalid;
     }
 
 private:
@@ -211,6 +284,8 @@ AnsiString TEdit::Text() const
     return FromUnicode(LineEdit(FWidget)->text());
 }
 
+// setText, unlike clear(), leaves no undo step: undoing the program's own change would bring back
+// text the program has already dealt with.
 void TEdit::SetText(const AnsiString &text)
 {
     LineEdit(FWidget)->setText(ToUnicode(text));
@@ -222,13 +297,13 @@ void TEdit::Clear()
     if (LineEdit(FWidget)->text().isEmpty())
         Dispatch(OnChange);
     else
-        LineEdit(FWidget)->clear();
+        LineEdit(FWidget)->setText(QString());
 }
 
 void TEdit::SetMaxLength(int length)
 {
     LineEdit(FWidget)->setMaxLength(length);
-    LineEdit(FWidget)->setValidator(new TByteLimit(length, FWidget));
+    LineEdit(FWidget)->setValidator(new TCharLimit(length, FWidget));
 }
 
 void TEdit::SetColor(TColor color)

@@ -32,14 +32,16 @@ public:
     void SetFont(const char *name, int height, bool bold = false);
     // The window's background: the desktop's button-face colour.
     TColor Color() const;
-    // Opened at the mouse by a right click anywhere in the window outside an edit box.
-    void SetPopupMenu(TPopupMenu *menu) { FPopupMenu = menu; }
+    // Opened at the mouse by a right click anywhere in the window outside an edit box, and from
+    // the keyboard by F10, Shift+F10 and the Menu key (in an edit box too), beside the focus.
+    void SetPopupMenu(TPopupMenu *menu);
     // Qt paints every widget through a back buffer already; kept as the window's own setting.
     void SetDoubleBuffered(bool on) { FDoubleBuffered = on; }
     bool DoubleBuffered() const { return FDoubleBuffered; }
 
     // The first call runs OnShow and places the window at the centre of the whole desktop before it
-    // becomes visible; an error in OnShow is shown and the window is shown all the same.
+    // becomes visible, its frame once the window manager has told its size; an error in OnShow is
+    // shown and the window is shown all the same.
     void Show();
     // Runs OnClose, then the window closes.
     void Close();
@@ -49,10 +51,13 @@ public:
 
 private:
     friend class TFormWindow;
+    void CentreOnDesktop();
+    void PopupAtFocus();
     TFormWindow *FWindow;
     TPopupMenu *FPopupMenu = nullptr;
     bool FDoubleBuffered = false;
     bool FShown = false;
+    bool FFrameCentred = false;
 };
 
 class TControl
@@ -64,6 +69,9 @@ public:
 
     QWidget *Handle() const { return FWidget; }
     void SetBounds(int left, int top, int width, int height);
+    int Left() const;
+    int Width() const;
+    void SetLeft(int left);
     void SetFont(const char *name, int height, bool bold = false);
     // The control's own flag, whether or not its window is on the screen.
     bool Visible() const;
@@ -84,7 +92,7 @@ public:
 };
 
 // A one-line edit box. OnChange runs synchronously inside whatever changed the text: typing,
-// deleting, pasting, and the program's own Clear and SetText.
+// deleting, pasting, and the program's own Clear and SetText, which leave nothing to undo.
 class TEdit : public TControl
 {
 public:
@@ -94,6 +102,7 @@ public:
     void SetText(const AnsiString &text);
     // Raises OnChange every time, also on an empty box.
     void Clear();
+    // At most length characters, whatever their bytes.
     void SetMaxLength(int length);
     void SetColor(TColor color);
     void SetBorder(bool on);

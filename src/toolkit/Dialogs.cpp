@@ -4,21 +4,30 @@
 #include "toolkit/Seam.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
 
-void MessageBox(const AnsiString &text, const AnsiString &caption, unsigned flags)
+int MessageBox(const AnsiString &text, const AnsiString &caption, unsigned flags)
 {
-    if (Seam().MessageBox)
-        return Seam().MessageBox(text, caption, flags);
-    const QMessageBox::Icon icon =
-        (flags & MB_ICONINFORMATION) ? QMessageBox::Information : QMessageBox::NoIcon;
+    if (Seam().MessageBox) {
+        Seam().MessageBox(text, caption, flags);
+        return (flags & MB_YESNO) ? Seam().MessageBoxAnswer : int(IDOK);
+    }
+    const QMessageBox::Icon icon = (flags & MB_ICONINFORMATION) ? QMessageBox::Information
+                                   : (flags & MB_ICONQUESTION)  ? QMessageBox::Question
+                                                                : QMessageBox::NoIcon;
+    const bool yesNo = (flags & MB_YESNO) != 0;
     QString unicode = ToUnicode(text);
     unicode.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QMessageBox box(icon, ToUnicode(caption), unicode, QMessageBox::Ok,
+    QMessageBox box(icon, ToUnicode(caption), unicode,
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.exec();
+    const int button = box.exec();
+    if (!yesNo)
+        return IDOK;
+    return button == QMessageBox::Yes ? IDYES : IDNO;
 }
 
 void ShowErrorBox(const AnsiString &message)
@@ -44,6 +53,7 @@ bool TOpenDialog::Execute()
         filters << parts[i] + QLatin1String(" (") + QString(parts[i + 1]).replace(';', ' ') + ')';
     dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setFilter(dialog.filter() | QDir::CaseSensitive);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = FromUnicode(dialog.selectedFiles().constFirst());

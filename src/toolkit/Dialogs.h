@@ -4,15 +4,24 @@
 
 class TForm;
 
-enum : unsigned { MB_OK = 0x00, MB_ICONINFORMATION = 0x40 };
+enum : unsigned {
+    MB_OK = 0x00,
+    MB_YESNO = 0x04,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONINFORMATION = 0x40
+};
+// The button that closed a message box.
+enum : int { IDOK = 1, IDYES = 6, IDNO = 7 };
 
-// A modal message box owned by the active window; the caption is its title.
-void MessageBox(const AnsiString &text, const AnsiString &caption, unsigned flags);
+// A modal message box owned by the active window; the caption is its title. Returns the button
+// that closed it (closing a Yes/No box otherwise counts as No).
+int MessageBox(const AnsiString &text, const AnsiString &caption, unsigned flags);
 // The error box that shows an exception's message.
 void ShowErrorBox(const AnsiString &message);
 
 // The open-file dialog, modal and owned by its form. Filter pairs are "shown|pattern", separated
-// by "|" as well; the pattern lists names by their ending ("*.txt").
+// by "|" as well; the pattern lists names by their ending ("*.txt"), letter case included, as the
+// file system tells names apart by it.
 class TOpenDialog
 {
 public:

@@ -15,6 +15,8 @@ struct TToolkitSeam
     std::function<void(const AnsiString &message)> ErrorBox;
     std::function<void(const AnsiString &text, const AnsiString &caption, unsigned flags)>
         MessageBox;
+    // The button (IDYES or IDNO) that closes a Yes/No box shown through MessageBox above.
+    int MessageBoxAnswer = 0;
     // Gets the dialog as the program set it up; sets its FileName and returns true to confirm.
     std::function<bool(TOpenDialog &dialog)> OpenDialog;
     std::function<void()> Beep;
