@@ -231,4 +231,72 @@ if cmp -s "$scratch/expected.ini" "$app/Morvaunt.ini"; then
 else
     fail "Morvaunt.ini holds exactly the scheme's name, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
 fi
+
+# ---- From a folder whose name GBK cannot write: the program finds its files there, its frame
+# stands in the centre of the screen, and a wrong second key leaves no second key lit.
+odd="$scratch/Søren 한글 😀"
+mkdir -p "$odd" && cp -a "$app" "$odd/" || fatal "copy into '$odd'"
+(cd "$odd/app" && QT_QPA_PLATFORM=xcb exec ./Morvaunt) >"$scratch/app2.log" 2>&1 &
+app_pid=$!
+wid=""
+if wait_for 15 find_window && [ -n "$wid" ]; then pass "started from '$odd/app'"; else
+    cat "$scratch/app2.log"
+    fatal "started from '$odd/app'"
+fi
+title=$(xdotool getwindowname "$wid")
+[ "$title" = "Morvaunt - 鹤氏双拼" ] && pass "caption '$title' there" || fail "caption there: '$title'"
+
+# The frame's centre (client area plus the extents openbox gives) at the screen's centre.
+frame_centred() {
+    local ext l r t b
+    ext=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')
+    [ -n "$ext" ] || return 1
+    IFS=', ' read -r l r t b <<<"$ext"
+    info=$(xwininfo -id "$wid")
+    cx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    cy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    frame="frame $((754 + l + r)) x $((395 + t + b)) at ($((cx - l)), $((cy - t)))"
+    local mx=$((2 * (cx - l) + 754 + l + r - 1024)) my=$((2 * (cy - t) + 395 + t + b - 768))
+    [ "${mx#-}" -le 2 ] && [ "${my#-}" -le 2 ]
+}
+frame=""
+if wait_for 5 frame_centred; then pass "the frame is centred: $frame"; else fail "the frame is centred: $frame"; fi
+
+xdotool windowactivate "$wid" 2>/dev/null
+wait_for 10 active || fatal "the window is active"
+at_n=$(point "${key_n[@]}")
+at_q=$(point "${key_q[@]}")
+at_x=$(point 134 148)
+hint_area="$((cx + 140)),$((cy + 36)),20,16"
+background_at="$((cx + 700)),$((cy + 40))"
+expect "there, first key before typing" lit normal hidden
+key n
+expect "there, right first key n" normal lit hidden
+key x
+expect "there, wrong second key x" normal lit shown
+x_face=$("$pixel" "$shot" "$at_x")
+if [ "$(name "$x_face")" = normal ]; then
+    pass "the wrong second key x is not left lit"
+else
+    fail "the wrong second key x is not left lit: $(name "$x_face")"
+fi
+key q
+expect "there, right second key q, the next syllable" lit normal hidden
+
+wmctrl -i -c "$wid"
+if wait_for 10 gone; then
+    wait "$app_pid"
+    rc=$?
+    app_pid=""
+    [ "$rc" -eq 0 ] && pass "ends with exit code 0 there" || fail "ends with exit code 0 there, got $rc"
+else
+    fail "ends after the window is closed there"
+    stop "$app_pid"
+    app_pid=""
+fi
+if cmp -s "$scratch/expected.ini" "$odd/app/Morvaunt.ini"; then
+    pass "Morvaunt.ini there holds exactly the scheme's name"
+else
+    fail "Morvaunt.ini there holds exactly the scheme's name"
+fi
 finish
