@@ -6,6 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config            # build
     qt6-base-dev libcanberra-dev                # the program
     libqt6svg6                                  # the window icon (SVG)
+    libqt6sql6-sqlite                           # its record of answers (the SQLite driver)
     googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
     xvfb openbox xdotool wmctrl x11-utils x11-apps imagemagick   # the real-window test
     fonts-wqy-microhei fonts-liberation2 fonts-wine              # Chinese text, Arial and Tahoma

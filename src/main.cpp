@@ -21,6 +21,13 @@ const AnsiString kSchemeKey = Ansi("编码方案");
 const AnsiString kDefaultScheme = Ansi("鹤氏双拼");
 const AnsiString kSchemeFolder = Ansi("双拼方案");
 const AnsiString kPickModeKey = Ansi("选题方式");
+const AnsiString kHintKey = Ansi("提示方式");
+// The values of kHintKey, by THintMode; anything else means hmImmediate.
+const char *const kHintModeNames[] = {"立即", "延时", "出错后"};
+constexpr int kHintDelayMs = 2000;
+// The right edge and top of the status line: the free area right of the hint, above the keyboard.
+constexpr int kStatusRight = 746;
+constexpr int kStatusTop = 8;
 
 AnsiString ExeFolder()
 {
@@ -43,6 +50,12 @@ std::vector<AnsiString> CharsOf(const AnsiString &text)
     return chars;
 }
 
+// The key a typed character names; '?' for a character from an input method.
+char KeyOf(const AnsiString &typed)
+{
+    return typed.size() == 1 ? typed[0] : '?';
+}
+
 bool IsLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -59,7 +72,8 @@ bool IsUpperCaseOf(const AnsiString &typed, const AnsiString &expected)
 
 TfrmMain::TfrmMain()
     : lbl1(*this), lbl2(*this), img1(*this), edt1(*this), pm1(*this), N1(*this), A1(*this),
-      N2(*this), D1(*this), D2(*this), D3(*this), D4(*this), lbl3(*this)
+      N2(*this), D1(*this), D2(*this), D3(*this), D4(*this), lbl3(*this), H1(*this), H2(*this),
+      H3(*this), H4(*this), lbl4(*this)
 {
     frmMain = this;
     SetCaption("Morvaunt");
@@ -98,7 +112,19 @@ TfrmMain::TfrmMain()
         item->OnClick = [this, mode = mode] { PickModeClick(mode); };
         D1.Add(*item);
     }
+    H1.SetCaption(Ansi("提示方式(&H)"));
+    TMenuItem *const hintItems[] = {&H2, &H3, &H4};
+    for (int mode = hmImmediate; mode <= hmAfterMiss; ++mode) {
+        hintItems[mode]->SetCaption(Ansi(kHintModeNames[mode]));
+        hintItems[mode]->SetRadioItem(true);
+        hintItems[mode]->OnClick = [this, mode] { HintModeClick(mode); };
+        H1.Add(*hintItems[mode]);
+    }
+    H2.SetChecked(true);
+    lbl4.SetVisible(false);
+    tmrHint.OnTimer = [this] { tmrHintTimer(); };
     pm1.Add(N1);
+    pm1.Add(H1);
     pm1.Add(D1);
     pm1.Add(N2);
     pm1.Add(A1);
@@ -106,6 +132,8 @@ TfrmMain::TfrmMain()
 
     OnShow = [this] { FormShow(); };
     OnClose = [this] { FormClose(); };
+    OnFirstPaint = [this] { FormFirstPaint(); };
+    OnDeactivate = [this] { FormDeactivate(); };
 }
 
 TfrmMain::~TfrmMain()
@@ -118,6 +146,12 @@ void TfrmMain::FormShow()
 {
     SettingsFile = std::make_unique<TIniFile>(ChangeFileExt(ExeFileName(), ".ini"));
     FSchemeName = SettingsFile->ReadString(kSection, kSchemeKey, kDefaultScheme);
+    const AnsiString hintMode = SettingsFile->ReadString(kSection, kHintKey, AnsiString());
+    FHintMode = hmImmediate;
+    for (int mode = hmImmediate; mode <= hmAfterMiss; ++mode)
+        if (hintMode == Ansi(kHintModeNames[mode]))
+            FHintMode = mode;
+    (FHintMode == hmImmediate ? H2 : FHintMode == hmDelayed ? H3 : H4).SetChecked(true);
     FSchemeLines = std::make_unique<TStringList>();
     FSyllables = std::make_unique<TStringList>();
     FSyllables->LoadFromFile(ExeFolder() + "py.txt");
@@ -139,6 +173,8 @@ void TfrmMain::FormShow()
 
 void TfrmMain::FormClose()
 {
+    tmrHint.Stop();
+    FRecorder.Close();
     FSchemeLines.reset();
     FSyllables.reset();
     FParts.reset();
@@ -222,6 +258,8 @@ void TfrmMain::NextSyllable()
     lbl1.SetCaption(syllable);
     ArrangeSyllableRow();
     FExpected = CodeOf(syllable);
+    FHintDue = FHintMode == hmImmediate;
+    FRecorder.Shown(FSchemeName, syllable, FExpected, FHintMode);
     edt1.Clear();
 }
 
@@ -269,15 +307,72 @@ void TfrmMain::edt1Change()
     KB->Unhighlight();
     if (!typed.empty())
         highlight(typed.back(), false);
-    // Then the key to press next: the first of the code, or the second with its label.
-    if (typed.empty()) {
+    // Then the key to press next, when it is due; otherwise a new syllable starts with no key
+    // lit, and the typed key stays lit.
+    if (FHintDue)
+        ShowNextKey();
+    else if (typed.empty())
         KB->Unhighlight();
-        highlight(CharAt(FExpected, 0), false);
-    } else if (typed.size() == 1) {
-        KB->Unhighlight();
-        highlight(CharAt(FExpected, 1), true);
-    }
+    if (FHintMode == hmDelayed && !FHintDue)
+        tmrHint.Start(kHintDelayMs);
+    else
+        tmrHint.Stop();
     CheckInput();
+}
+
+// The first key of the code for an empty box, the second with its label after one key.
+void TfrmMain::ShowNextKey()
+{
+    const size_t typed = CharsOf(edt1.Text()).size();
+    if (typed == 0) {
+        KB->Unhighlight();
+        KB->DrawKey(TKB::KeyIndex(CharAt(FExpected, 0)), 1, false);
+    } else if (typed == 1) {
+        KB->Unhighlight();
+        KB->DrawKey(TKB::KeyIndex(CharAt(FExpected, 1)), 1, true);
+    }
+}
+
+void TfrmMain::tmrHintTimer()
+{
+    if (!Drilling() || FHintDue)
+        return;
+    FHintDue = true;
+    ShowNextKey();
+}
+
+void TfrmMain::HintModeClick(int mode)
+{
+    FHintMode = mode;
+    if (Drilling()) {
+        FHintDue = FHintDue || mode == hmImmediate;
+        if (FHintDue)
+            ShowNextKey();
+        if (FHintMode == hmDelayed && !FHintDue)
+            tmrHint.Start(kHintDelayMs);
+        else
+            tmrHint.Stop();
+    }
+    if (SettingsFile)
+        SettingsFile->WriteString(kSection, kHintKey, Ansi(kHintModeNames[mode]));
+}
+
+void TfrmMain::FormFirstPaint()
+{
+    if (Drilling())
+        FRecorder.Open(ChangeFileExt(ExeFileName(), ".db"));
+}
+
+void TfrmMain::FormDeactivate()
+{
+    FRecorder.Away();
+}
+
+void TfrmMain::PlaceStatus()
+{
+    lbl4.SetCaption(FRecorder.StatusText());
+    lbl4.SetBounds(kStatusRight - lbl4.Width(), kStatusTop, lbl4.Width(), lbl4.Height());
+    lbl4.SetVisible(true);
 }
 
 void TfrmMain::CheckInput()
@@ -292,9 +387,12 @@ void TfrmMain::CheckInput()
         lbl3.SetVisible(false);
     } else if (typed.size() == 1) {
         if (text == CharAt(FExpected, 0)) {
+            FRecorder.Right(0, FHintDue);
             lbl2.SetVisible(false);
             lbl3.SetVisible(false);
         } else {
+            FRecorder.Wrong(0, KeyOf(typed[0]));
+            FHintDue = true;
             Beep();
             FPicker.Missed();
             edt1.Clear();
@@ -304,10 +402,15 @@ void TfrmMain::CheckInput()
         }
     } else if (typed.size() == 2) {
         if (text == FExpected) {
+            FRecorder.Right(1, FHintDue);
             NextSyllable();
             lbl2.SetVisible(false);
             lbl3.SetVisible(false);
+            PlaceStatus();
         } else {
+            if (typed[1] != CharAt(FExpected, 1))
+                FRecorder.Wrong(1, KeyOf(typed[1]));
+            FHintDue = true;
             Beep();
             FPicker.Missed();
             edt1.SetText(typed[0]);

@@ -2,12 +2,14 @@
 
 #include "pick/Frequency.h"
 #include "pick/Picker.h"
+#include "record/Recorder.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Menus.h"
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
+#include "toolkit/Timer.h"
 
 #include <memory>
 #include <optional>
@@ -26,14 +28,20 @@ public:
     TImage img1; // the keyboard picture
     TEdit edt1;  // the answer box
     TPopupMenu pm1;
-    TMenuItem N1; // choose scheme
-    TMenuItem A1; // About
-    TMenuItem N2; // separator
-    TMenuItem D1; // how the next syllable is chosen, a submenu of:
-    TMenuItem D2; // ... uniformly
-    TMenuItem D3; // ... weak first
-    TMenuItem D4; // ... common first
-    TLabel lbl3;  // the note that Caps Lock is on
+    TMenuItem N1;   // choose scheme
+    TMenuItem A1;   // About
+    TMenuItem N2;   // separator
+    TMenuItem D1;   // how the next syllable is chosen, a submenu of:
+    TMenuItem D2;   // ... uniformly
+    TMenuItem D3;   // ... weak first
+    TMenuItem D4;   // ... common first
+    TLabel lbl3;    // the note that Caps Lock is on
+    TMenuItem H1;   // hint mode submenu: ...
+    TMenuItem H2;   // ... lit at once
+    TMenuItem H3;   // ... lit after a delay
+    TMenuItem H4;   // ... lit after a wrong key
+    TLabel lbl4;    // this session's figures
+    TTimer tmrHint; // lights the next key when the delay is over
 
     std::unique_ptr<TStringList> FSchemeLines; // the scheme file's lines, sorted
     std::unique_ptr<TStringList> FSyllables;   // "py.txt" in file order
@@ -41,16 +49,23 @@ public:
     std::unique_ptr<TStringList> FPartKeys;    // ... and the key code of each, at the same index
     AnsiString FSchemeName;                    // a file name in the scheme folder, without ".txt"
     AnsiString FExpected;                      // the code the learner is to type
+    int FHintMode = hmImmediate;               // when the next key is lit (THintMode)
+    bool FHintDue = false;                     // the next key is lit for the current syllable
+    TRecorder FRecorder;
 
     void A1Click();
     void CheckInput();
     void edt1Change();
     void FormClose();
+    void FormDeactivate();
+    void FormFirstPaint();
     void FormShow();
+    void HintModeClick(int mode);
     void LoadScheme();
     void N1Click();
     void NextSyllable();
     void PickModeClick(TPickMode mode);
+    void tmrHintTimer();
     // The code the loaded scheme gives a syllable: the key of its initial, then that of its final.
     AnsiString CodeOf(const AnsiString &syllable) const;
 
@@ -64,6 +79,10 @@ private:
     TPicker FPicker;
     TFrequencyTable FFrequency;
     bool FFrequencyRead = false;
+
+    // Lights the key to press next, with the second key's label.
+    void ShowNextKey();
+    void PlaceStatus();
 
     // Lines of FSyllables whose code is two letters; found at the first pick, as neither the
     // list nor the scheme changes while the window is open.

@@ -88,6 +88,8 @@ TSeamRecorder::~TSeamRecorder()
     Seam().Beep = nullptr;
     Seam().OpenDialog = nullptr;
     Seam().Random = nullptr;
+    Seam().Clock = nullptr;
+    Seam().WallClock = nullptr;
 }
 
 void TWindowTest::TearDown()

@@ -137,6 +137,20 @@ TEST_F(TWindowTest, DesignMatchesTheLayout)
     EXPECT_TRUE(items[items.size() - 2]->isSeparator());
     EXPECT_EQ(items.back(), form->A1.Handle());
     EXPECT_EQ(items.back()->text(), QStringLiteral("关于(&A)"));
+    // The hint modes: three exclusive choices, the first checked when nothing was chosen.
+    EXPECT_EQ(items[1], form->H1.Handle());
+    EXPECT_EQ(items[1]->text(), QStringLiteral("提示方式(&H)"));
+    ASSERT_NE(items[1]->menu(), nullptr);
+    const QList<QAction *> modes = items[1]->menu()->actions();
+    ASSERT_EQ(modes.size(), 3);
+    const QString names[] = {QStringLiteral("立即"), QStringLiteral("延时"),
+                             QStringLiteral("出错后")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(modes[i]->text(), names[i]);
+        EXPECT_TRUE(modes[i]->isCheckable());
+        EXPECT_EQ(modes[i]->isChecked(), i == 0);
+    }
+    EXPECT_FALSE(form->lbl4.Visible()) << "no status before the first answer";
 }
 
 TEST_F(TWindowTest, RightClickOpensThePopupMenuOutsideTheAnswerBoxOnly)

@@ -18,6 +18,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QValidator>
 #include <QWidget>
 #include <QWindow>
@@ -75,6 +76,22 @@ protected:
         }
     }
 
+    void paintEvent(QPaintEvent *event) override
+    {
+        QWidget::paintEvent(event);
+        if (FPainted)
+            return;
+        FPainted = true;
+        QTimer::singleShot(0, this, [this] { Dispatch(FForm.OnFirstPaint); });
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+            Dispatch(FForm.OnDeactivate);
+    }
+
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         // An edit box takes its own right clicks; everything else in the window ends here.
@@ -84,6 +101,7 @@ protected:
 
 private:
     TForm &FForm;
+    bool FPainted = false;
 };
 
 TForm::TForm()
@@ -215,6 +233,11 @@ int TControl::Width() const
 void TControl::SetLeft(int left)
 {
     FWidget->move(left, FWidget->y());
+}
+
+int TControl::Height() const
+{
+    return FWidget->height();
 }
 
 void TControl::SetFont(const char *name, int height, bool bold)

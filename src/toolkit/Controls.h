@@ -48,6 +48,11 @@ public:
 
     TNotifyEvent OnShow;
     TNotifyEvent OnClose;
+    // Runs once, from the message loop, after the window was first painted: for work that can
+    // wait until the user sees the window.
+    TNotifyEvent OnFirstPaint;
+    // The window stopped being the active one (another window or the desktop took the keys).
+    TNotifyEvent OnDeactivate;
 
 private:
     friend class TFormWindow;
@@ -72,6 +77,7 @@ public:
     int Left() const;
     int Width() const;
     void SetLeft(int left);
+    int Height() const;
     void SetFont(const char *name, int height, bool bold = false);
     // The control's own flag, whether or not its window is on the screen.
     bool Visible() const;

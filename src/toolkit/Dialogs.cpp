@@ -15,9 +15,11 @@ int MessageBox(const AnsiString &text, const AnsiString &caption, unsigned flags
         Seam().MessageBox(text, caption, flags);
         return (flags & MB_YESNO) ? Seam().MessageBoxAnswer : int(IDOK);
     }
-    const QMessageBox::Icon icon = (flags & MB_ICONINFORMATION) ? QMessageBox::Information
-                                   : (flags & MB_ICONQUESTION)  ? QMessageBox::Question
-                                                                : QMessageBox::NoIcon;
+    const unsigned iconFlags = flags & 0xF0;
+    const QMessageBox::Icon icon = iconFlags == MB_ICONINFORMATION ? QMessageBox::Information
+                                   : iconFlags == MB_ICONQUESTION  ? QMessageBox::Question
+                                   : iconFlags == MB_ICONWARNING   ? QMessageBox::Warning
+                                                                   : QMessageBox::NoIcon;
     const bool yesNo = (flags & MB_YESNO) != 0;
     QString unicode = ToUnicode(text);
     unicode.replace(QLatin1String("\r\n"), QLatin1String("\n"));

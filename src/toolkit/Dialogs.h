@@ -8,6 +8,7 @@ enum : unsigned {
     MB_OK = 0x00,
     MB_YESNO = 0x04,
     MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
     MB_ICONINFORMATION = 0x40
 };
 // The button that closed a message box.

@@ -8,8 +8,8 @@
 class TOpenDialog;
 
 // Where a test takes the place of what the program would otherwise do for real: the modal boxes,
-// the file dialog, the beep, the executable's own name and the random source. Each member left
-// empty means the real thing; the program itself never sets any of them.
+// the file dialog, the beep, the executable's own name, the random source and the clocks. Each
+// member left empty means the real thing; the program itself never sets any of them.
 struct TToolkitSeam
 {
     std::function<void(const AnsiString &message)> ErrorBox;
@@ -23,6 +23,11 @@ struct TToolkitSeam
     AnsiString ExeFileName;
     // Returns a number from 0 to n - 1.
     std::function<std::uint32_t(std::uint32_t n)> Random;
+    // Milliseconds of a monotonic clock. While set, timers wait on it and run only when the test
+    // calls FireDueTimers (Timer.h).
+    std::function<long long()> Clock;
+    // Milliseconds since 1970 by the wall clock.
+    std::function<long long()> WallClock;
 };
 
 TToolkitSeam &Seam();

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "toolkit/Text.h"
+
+#include <vector>
+
+// How the next key is lit: at once, after two seconds without a key, or only after a wrong key.
+enum THintMode { hmImmediate = 0, hmDelayed = 1, hmAfterMiss = 2 };
+
+// A wrong key: in which slot of the code (0 first, 1 second), the key expected and the one pressed.
+struct TWrongKey
+{
+    int Slot = 0;
+    char Expected = 0;
+    char Pressed = 0;
+};
+
+// One syllable from when it was shown until its right pair.
+struct TAttempt
+{
+    AnsiString Scheme;
+    AnsiString Syllable;
+    AnsiString Code; // the two keys
+    int HintMode = hmImmediate;
+    long long Shown = 0; // wall clock, ms since 1970
+    int G1 = 0;          // ms from showing to the right first key
+    int G2 = 0;          // ms from the right first key to the right second key
+    bool Lit1 = false;   // the key was lit when the right key of the slot was pressed
+    bool Lit2 = false;
+    bool Away = false; // the window lost the keys meanwhile
+    std::vector<TWrongKey> Wrong;
+
+    bool Missed(int slot) const;
+    bool Missed() const { return Missed(0) || Missed(1); }
+    // Whether the time of a slot tells anything: no wrong key in it, the learner stayed, and
+    // neither gap is so long that they were plainly elsewhere.
+    bool Timed(int slot) const;
+    // Whether the whole time of the syllable tells anything: the learner stayed throughout.
+    bool TimedWhole() const;
+};
+
+// Gaps above this mean the learner was away; each gap counts at most kGapCapMs in averages.
+constexpr int kAwayMs = 12000;
+constexpr int kGapCapMs = 3000;
+
+int CappedGap(int ms);
+
+// A syllable's components: the initial (zh, ch, sh or one consonant; empty for a syllable that
+// starts with a vowel) and the final (the rest, or the whole syllable when there is no initial).
+void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &final);

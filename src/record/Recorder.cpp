@@ -1,0 +1,113 @@
+#include "record/Recorder.h"
+
+#include "record/RecordStore.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Timer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+TRecorder::TRecorder() = default;
+
+TRecorder::~TRecorder() = default;
+
+void TRecorder::Open(const AnsiString &fileName)
+{
+    if (FStore)
+        return;
+    FStore = std::make_unique<TRecordStore>(fileName, [](const AnsiString &message) {
+        MessageBox(message, "", MB_OK | MB_ICONWARNING);
+    });
+}
+
+void TRecorder::Close()
+{
+    FAttempt.reset();
+    FStore.reset();
+}
+
+void TRecorder::Shown(const AnsiString &scheme, const AnsiString &syllable, const AnsiString &code,
+                      int hintMode)
+{
+    FAttempt.emplace();
+    FAttempt->Scheme = scheme;
+    FAttempt->Syllable = syllable;
+    FAttempt->Code = code;
+    FAttempt->HintMode = hintMode;
+    FAttempt->Shown = WallClockMs();
+    FShownAt = MonotonicMs();
+    FFirstAt = -1;
+}
+
+void TRecorder::Right(int slot, bool lit)
+{
+    if (!FAttempt)
+        return;
+    const long long now = MonotonicMs();
+    if (slot == 0) {
+        // The box gets the first key back after a wrong second key: that is no new answer.
+        if (FFirstAt >= 0)
+            return;
+        FFirstAt = now;
+        FAttempt->G1 = int(std::min<long long>(now - FShownAt, 1 << 30));
+        FAttempt->Lit1 = lit;
+        return;
+    }
+    if (FFirstAt < 0) { // both keys at once, pasted
+        FFirstAt = now;
+        FAttempt->G1 = int(std::min<long long>(now - FShownAt, 1 << 30));
+        FAttempt->Lit1 = lit;
+    }
+    FAttempt->G2 = int(std::min<long long>(now - FFirstAt, 1 << 30));
+    FAttempt->Lit2 = lit;
+
+    ++FAnswers;
+    if (!FAttempt->Missed())
+        ++FClean;
+    if (FAttempt->TimedWhole()) {
+        const int time = FAttempt->G1 + FAttempt->G2;
+        FTimes.insert(std::upper_bound(FTimes.begin(), FTimes.end(), time), time);
+    }
+    if (FStore)
+        FStore->Add(*FAttempt);
+    FAttempt.reset();
+}
+
+void TRecorder::Wrong(int slot, char pressed)
+{
+    if (!FAttempt || slot < 0 || slot >= int(FAttempt->Code.size()))
+        return;
+    FAttempt->Wrong.push_back({slot, FAttempt->Code[slot], pressed});
+}
+
+void TRecorder::Away()
+{
+    if (FAttempt)
+        FAttempt->Away = true;
+}
+
+AnsiString TRecorder::StatusText() const
+{
+    return SessionStatus(FAnswers, FClean, FTimes);
+}
+
+AnsiString SessionStatus(int answers, int clean, const std::vector<int> &sortedTimes)
+{
+    if (answers == 0)
+        return AnsiString();
+    char text[100];
+    std::snprintf(text, sizeof text, "%d", answers);
+    AnsiString status = Ansi("本次答对 ") + text;
+    std::snprintf(text, sizeof text, "%d%%", int(std::lround(100.0 * clean / answers)));
+    status += Ansi("，一次答对 ") + text;
+    if (!sortedTimes.empty()) {
+        const size_t half = sortedTimes.size() / 2;
+        const double median = sortedTimes.size() % 2
+                                  ? sortedTimes[half]
+                                  : (sortedTimes[half - 1] + sortedTimes[half]) / 2.0;
+        std::snprintf(text, sizeof text, "%.1f", median / 1000);
+        status += Ansi("，每个音节 ") + text + Ansi(" 秒");
+    }
+    return status;
+}

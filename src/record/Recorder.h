@@ -1,0 +1,53 @@
+#pragma once
+
+#include "record/Attempt.h"
+#include "toolkit/Text.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TRecordStore;
+
+// What the window tells the record of answers, at a few points of the drill, and the figures of
+// this session it shows. Times come from the toolkit's monotonic clock.
+class TRecorder
+{
+public:
+    TRecorder();
+    ~TRecorder();
+    TRecorder(const TRecorder &) = delete;
+    TRecorder &operator=(const TRecorder &) = delete;
+
+    // Starts writing to the file; a file that cannot be used is reported once in a message box
+    // and the drill goes on unrecorded.
+    void Open(const AnsiString &fileName);
+    // Finishes the writes queued so far; the syllable on the screen is not recorded.
+    void Close();
+    TRecordStore *Store() const { return FStore.get(); }
+
+    // A syllable is shown: a new attempt starts (an unfinished one is dropped).
+    void Shown(const AnsiString &scheme, const AnsiString &syllable, const AnsiString &code,
+               int hintMode);
+    // The right key of a slot (0 or 1); lit tells whether it was lit when pressed. The right
+    // second key ends the attempt.
+    void Right(int slot, bool lit);
+    void Wrong(int slot, char pressed);
+    // The window lost the keys: this attempt's time says nothing.
+    void Away();
+
+    // "" before the first answer of the session.
+    AnsiString StatusText() const;
+
+private:
+    std::unique_ptr<TRecordStore> FStore;
+    std::optional<TAttempt> FAttempt;
+    long long FShownAt = 0; // monotonic ms
+    long long FFirstAt = -1;
+    int FAnswers = 0;
+    int FClean = 0;
+    std::vector<int> FTimes; // whole times with usable timing, sorted
+};
+
+// The status line: answers, the share with no wrong key, the median time per syllable.
+AnsiString SessionStatus(int answers, int clean, const std::vector<int> &sortedTimes);

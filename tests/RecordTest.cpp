@@ -1,0 +1,435 @@
+#include "Fixture.h"
+
+#include "record/RecordStore.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Seam.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QVariant>
+
+#include <map>
+
+namespace {
+
+// 2026-03-01 12:00 local time, and a day later.
+const long long kDay1 = QDateTime(QDate(2026, 3, 1), QTime(12, 0)).toMSecsSinceEpoch();
+const long long kDay2 = kDay1 + 24 * 3600 * 1000;
+
+TAttempt Answer(const char *syllable, const char *code, int g1, int g2,
+                std::vector<TWrongKey> wrong = {}, long long shown = kDay1,
+                const char *scheme = "鹤氏双拼")
+{
+    TAttempt a;
+    a.Scheme = Ansi(scheme);
+    a.Syllable = syllable;
+    a.Code = code;
+    a.Shown = shown;
+    a.G1 = g1;
+    a.G2 = g2;
+    a.Lit1 = a.Lit2 = true;
+    a.Wrong = std::move(wrong);
+    return a;
+}
+
+// The file's bytes, to show that nothing in it changed.
+QByteArray Hash(const AnsiString &fileName)
+{
+    QFile file(ToUnicode(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Runs sql against a file through a connection of the test's own.
+void Sql(const AnsiString &fileName, const std::vector<const char *> &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "test");
+        db.setDatabaseName(ToUnicode(fileName));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        for (const char *sql : statements)
+            ASSERT_TRUE(query.exec(QString::fromUtf8(sql))) << sql;
+    }
+    QSqlDatabase::removeDatabase("test");
+}
+
+std::vector<QVariantList> Rows(const AnsiString &fileName, const char *sql)
+{
+    std::vector<QVariantList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "test");
+        db.setDatabaseName(ToUnicode(fileName));
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(QString::fromUtf8(sql))) << sql;
+        while (query.next()) {
+            QVariantList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row.push_back(query.value(i));
+            rows.push_back(row);
+        }
+    }
+    QSqlDatabase::removeDatabase("test");
+    return rows;
+}
+
+struct TStoreRun
+{
+    std::vector<AnsiString> Messages;
+    void Write(const AnsiString &fileName, const std::vector<TAttempt> &answers,
+               bool *failed = nullptr)
+    {
+        TRecordStore store(fileName, [this](const AnsiString &m) { Messages.push_back(m); });
+        for (const TAttempt &a : answers)
+            store.Add(a);
+        store.Wait();
+        if (failed)
+            *failed = store.Failed();
+        QCoreApplication::processEvents();
+    }
+};
+
+TSchemeRecord ReadBack(const AnsiString &fileName, const char *scheme = "鹤氏双拼")
+{
+    TSchemeRecord record;
+    AnsiString error;
+    EXPECT_TRUE(TRecordStore::Read(fileName, Ansi(scheme), record, error)) << error;
+    return record;
+}
+
+class TRecordTest : public testing::Test
+{
+protected:
+    AnsiString File(const char *name = "Morvaunt.db") const { return TempName(FDir, name); }
+    QTemporaryDir FDir;
+};
+
+TEST_F(TRecordTest, TotalsOfEachSyllablePartKeyConfusionAndDay)
+{
+    TStoreRun run;
+    run.Write(File(), {
+                          Answer("zhuang", "vl", 800, 400),
+                          Answer("zhuang", "vl", 1000, 600, {{1, 'l', 'k'}}),
+                          Answer("qiu", "qq", 500, 13000),           // the learner was away
+                          Answer("zhi", "vi", 4000, 300, {}, kDay2), // a long think, capped
+                          Answer("ang", "ah", 600, 600, {{0, 'a', 'o'}, {0, 'a', 'e'}}, kDay2),
+                          Answer("zhuang", "vl", 100, 100, {}, kDay2, "自然码"),
+                      });
+    EXPECT_TRUE(run.Messages.empty());
+    const TSchemeRecord r = ReadBack(File());
+    EXPECT_EQ(r.Draws, 5);
+
+    const TStat zhuang = r.Syllables.at("zhuang");
+    EXPECT_EQ(zhuang.n, 2);
+    EXPECT_EQ(zhuang.m, 1);
+    EXPECT_DOUBLE_EQ(zhuang.e, 0.5);
+    EXPECT_EQ(zhuang.k, 1);
+    EXPECT_DOUBLE_EQ(zhuang.t, 600); // (800 + 400) / 2, the missed answer left out
+    EXPECT_EQ(zhuang.last, 2);
+
+    const TStat qiu = r.Syllables.at("qiu");
+    EXPECT_EQ(qiu.n, 1);
+    EXPECT_EQ(qiu.m, 0);
+    EXPECT_EQ(qiu.k, 0) << "no time from an answer with a gap over 12 s";
+
+    EXPECT_DOUBLE_EQ(r.Syllables.at("zhi").t, (3000 + 300) / 2.0);
+
+    const TStat zh = r.Initials.at("zh");
+    EXPECT_EQ(zh.n, 3);
+    EXPECT_EQ(zh.m, 0);
+    EXPECT_EQ(zh.k, 3);
+    EXPECT_DOUBLE_EQ(zh.t, (800 + 1000 + 3000) / 3.0);
+    const TStat uang = r.Finals.at("uang");
+    EXPECT_EQ(uang.n, 2);
+    EXPECT_EQ(uang.m, 1);
+    EXPECT_DOUBLE_EQ(uang.t, 400);
+    EXPECT_EQ(r.Initials.at("").n, 1) << "ang has no consonant initial";
+    EXPECT_EQ(r.Initials.at("").m, 1);
+    EXPECT_EQ(r.Finals.at("ang").m, 0);
+
+    EXPECT_EQ(r.Keys.at("v").n, 3);
+    EXPECT_EQ(r.Keys.at("l").m, 1);
+    EXPECT_EQ(r.Keys.at("q").n, 2) << "both keys of qq";
+    EXPECT_EQ(r.Keys.at("a").m, 1);
+
+    ASSERT_EQ(r.Confusions.size(), 3u);
+    std::map<std::string, int> confusions;
+    for (const TConfusion &c : r.Confusions)
+        confusions[c.Syllable + ":" + c.Expected + c.Pressed] = c.Count;
+    EXPECT_EQ(confusions,
+              (std::map<std::string, int>{{"ang:ae", 1}, {"ang:ao", 1}, {"zhuang:lk", 1}}));
+
+    ASSERT_EQ(r.Days.size(), 2u);
+    EXPECT_EQ(r.Days[0].Day, "2026-03-01");
+    EXPECT_EQ(r.Days[0].Attempts, 3);
+    EXPECT_EQ(r.Days[0].Clean, 2);
+    EXPECT_EQ(r.Days[0].Timed, 1);
+    EXPECT_EQ(r.Days[0].CleanMs, 1200);
+    EXPECT_EQ(r.Days[1].Attempts, 2);
+    EXPECT_EQ(r.Days[1].Clean, 1);
+    EXPECT_EQ(r.Days[1].CleanMs, 3300);
+
+    // Another scheme's answers stay apart.
+    const TSchemeRecord other = ReadBack(File(), "自然码");
+    EXPECT_EQ(other.Draws, 1);
+    EXPECT_EQ(other.Syllables.size(), 1u);
+    EXPECT_EQ(other.Syllables.at("zhuang").m, 0);
+    EXPECT_EQ(ReadBack(File(), "智能ABC").Draws, 0);
+
+    std::map<AnsiString, int> medians;
+    AnsiString error;
+    ASSERT_TRUE(TRecordStore::ReadMedianTimes(File(), Ansi("鹤氏双拼"), medians, error));
+    EXPECT_EQ(medians, (std::map<AnsiString, int>{{"zhuang", 1400}, {"zhi", 4300}, {"ang", 1200}}));
+}
+
+TEST_F(TRecordTest, ANewFileUsesWriteAheadLoggingAndAVersion)
+{
+    TStoreRun run;
+    run.Write(File(), {Answer("qiu", "qq", 500, 500)});
+    EXPECT_EQ(Rows(File(), "PRAGMA journal_mode")[0][0].toString(), "wal");
+    EXPECT_EQ(Rows(File(), "SELECT value FROM meta WHERE key = 'schema'")[0][0].toString(), "2");
+    // A second run adds to the same file.
+    run.Write(File(), {Answer("qiu", "qq", 500, 500)});
+    EXPECT_EQ(ReadBack(File()).Syllables.at("qiu").n, 2);
+    EXPECT_TRUE(run.Messages.empty());
+}
+
+TEST_F(TRecordTest, AnAnswerIsOnTheDiskWhenItsWriteEnds)
+{
+    // The files as a kill would leave them: copied while the store is still open.
+    TRecordStore store(File(), nullptr);
+    store.Add(Answer("qiu", "qq", 500, 500));
+    store.Add(Answer("zhuang", "vl", 500, 500, {{0, 'v', 'b'}}));
+    store.Wait();
+    QDir().mkpath(TempName(FDir, "copy").c_str());
+    for (const char *suffix : {"", "-wal"})
+        ASSERT_TRUE(
+            QFile::copy(ToUnicode(File()) + suffix, ToUnicode(File("copy/Morvaunt.db")) + suffix));
+    const TSchemeRecord copy = ReadBack(File("copy/Morvaunt.db"));
+    EXPECT_EQ(copy.Draws, 2);
+    EXPECT_EQ(copy.Syllables.at("zhuang").m, 1);
+}
+
+TEST_F(TRecordTest, BadFilesAreLeftAsTheyAreAndReportedOnce)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const AnsiString &file)> make;
+        const char *reason; // UTF-8, part of the message
+    } rows[] = {
+        {"not a database", [](const AnsiString &file) { WriteBytes(file, AnsiString(3000, 'x')); },
+         "不是学习记录文件"},
+        {"someone else's database",
+         [](const AnsiString &file) { Sql(file, {"CREATE TABLE notes (text TEXT)"}); },
+         "不是本程序的"},
+        {"a meta table not of ours",
+         [](const AnsiString &file) {
+             Sql(file, {"CREATE TABLE meta (key TEXT, value TEXT)",
+                        "INSERT INTO meta VALUES ('program', 'Other')"});
+         },
+         "不是本程序的"},
+        {"a newer version",
+         [](const AnsiString &file) {
+             Sql(file, {"PRAGMA journal_mode = WAL", "CREATE TABLE meta (key TEXT, value TEXT)",
+                        "INSERT INTO meta VALUES ('program', 'Morvaunt')",
+                        "INSERT INTO meta VALUES ('schema', '3')"});
+         },
+         "更新版本"},
+        {"a read-only file",
+         [](const AnsiString &file) {
+             TStoreRun().Write(file, {Answer("qiu", "qq", 500, 500)});
+             QFile::setPermissions(ToUnicode(file), QFile::ReadOwner | QFile::ReadGroup);
+         },
+         "只读"},
+        {"a read-only folder",
+         [](const AnsiString &file) {
+             QFile::setPermissions(QFileInfo(ToUnicode(file)).path(),
+                                   QFile::ReadOwner | QFile::ExeOwner);
+         },
+         "文件夹不可写"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("app"));
+        const AnsiString file = FromUnicode(dir.filePath("app/Morvaunt.db"));
+        row.make(file);
+        const QByteArray before = Hash(file);
+        const QStringList filesBefore = QDir(dir.filePath("app")).entryList(QDir::Files);
+
+        TStoreRun run;
+        bool failed = false;
+        run.Write(file, {Answer("qiu", "qq", 500, 500), Answer("qiu", "qq", 500, 500)}, &failed);
+        EXPECT_TRUE(failed);
+        ASSERT_EQ(run.Messages.size(), 1u);
+        EXPECT_NE(run.Messages[0].find(file), AnsiString::npos) << "names the file";
+        EXPECT_NE(run.Messages[0].find(Ansi(row.reason)), AnsiString::npos) << run.Messages[0];
+        EXPECT_EQ(Hash(file), before);
+        EXPECT_EQ(QDir(dir.filePath("app")).entryList(QDir::Files), filesBefore);
+        QFile::setPermissions(dir.filePath("app"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+TEST_F(TRecordTest, AnOlderFileGetsItsTotalsRebuiltFromItsAnswers)
+{
+    // Version 1 kept the answers alone.
+    Sql(File("old.db"),
+        {"CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+         "INSERT INTO meta VALUES ('program', 'Morvaunt'), ('schema', '1')",
+         "CREATE TABLE attempt (id INTEGER PRIMARY KEY, scheme TEXT NOT NULL, syllable TEXT NOT "
+         "NULL, code TEXT NOT NULL, hint INTEGER NOT NULL, shown INTEGER NOT NULL, g1 INTEGER NOT "
+         "NULL, g2 INTEGER NOT NULL, lit1 INTEGER NOT NULL, lit2 INTEGER NOT NULL, away INTEGER "
+         "NOT NULL)",
+         "CREATE TABLE wrong (attempt INTEGER NOT NULL REFERENCES attempt (id), slot INTEGER NOT "
+         "NULL, expected TEXT NOT NULL, pressed TEXT NOT NULL)",
+         "INSERT INTO attempt VALUES (1, '鹤氏双拼', 'zhuang', 'vl', 0, 1772366400000, 800, 400, "
+         "1, 1, 0), (2, '鹤氏双拼', 'zhuang', 'vl', 2, 1772366400000, 1000, 600, 0, 1, 0)",
+         "INSERT INTO wrong VALUES (2, 1, 'l', 'k')"});
+    TStoreRun run;
+    run.Write(File("old.db"), {Answer("zhuang", "vl", 500, 500)});
+    EXPECT_TRUE(run.Messages.empty());
+    EXPECT_EQ(Rows(File("old.db"), "SELECT value FROM meta WHERE key = 'schema'")[0][0], "2");
+
+    // The same answers recorded by this version give the same totals.
+    run.Write(File("new.db"),
+              {Answer("zhuang", "vl", 800, 400), Answer("zhuang", "vl", 1000, 600, {{1, 'l', 'k'}}),
+               Answer("zhuang", "vl", 500, 500)});
+    const TSchemeRecord migrated = ReadBack(File("old.db")), recorded = ReadBack(File("new.db"));
+    EXPECT_EQ(migrated.Draws, 3);
+    using TItems = std::map<AnsiString, TStat> TSchemeRecord::*;
+    for (const TItems items : {&TSchemeRecord::Syllables, &TSchemeRecord::Initials,
+                              &TSchemeRecord::Finals, &TSchemeRecord::Keys}) {
+        ASSERT_EQ((migrated.*items).size(), (recorded.*items).size());
+        for (const auto &[item, stat] : recorded.*items) {
+            const TStat &m = (migrated.*items).at(item);
+            EXPECT_EQ(std::make_tuple(m.n, m.m, m.e, m.t, m.k, m.last),
+                      std::make_tuple(stat.n, stat.m, stat.e, stat.t, stat.k, stat.last))
+                << item;
+        }
+    }
+    EXPECT_EQ(migrated.Confusions.size(), 1u);
+    EXPECT_EQ(migrated.Days.size(), 1u);
+    EXPECT_EQ(migrated.Days[0].Attempts, 3);
+}
+
+// The window records what the learner does, timed by the seam's clock.
+class TRecordingWindowTest : public TWindowTest
+{
+protected:
+    void Start(const char *settings = "") // UTF-8
+    {
+        folder.CopyShippedData();
+        folder.Write("py.txt", "zhuang\r\n");
+        folder.Write("双拼方案/鹤氏双拼.txt", Ansi("zh=v\r\nuang=l\r\n两=l\r\n追=v\r\n"));
+        folder.Write("Morvaunt.ini", Ansi(settings));
+        Seam().Clock = [this] { return FNow; };
+        Seam().WallClock = [] { return kDay1; };
+        StartWindow();
+        form->FormFirstPaint();
+    }
+    void Type(long long after, const char *keys)
+    {
+        FNow += after;
+        QTest::keyClicks(Box(), keys);
+    }
+    AnsiString Db() const { return folder.Path() + "Morvaunt.db"; }
+    long long FNow = 0;
+};
+
+TEST_F(TRecordingWindowTest, EachAnsweredSyllableIsOneRowWithItsTimesKeysAndLitFlags)
+{
+    Start("[常规]\r\n提示方式=出错后\r\n");
+    EXPECT_FALSE(form->lbl4.Visible());
+    Type(700, "v");
+    Type(300, "l"); // clean, nothing lit
+    EXPECT_TRUE(form->lbl4.Visible());
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 1，一次答对 100%，每个音节 1.0 秒"));
+    Type(900, "x"); // wrong first key: from now on lit
+    Type(400, "v");
+    Type(500, "k"); // wrong second key
+    Type(200, "l");
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 50%，每个音节 1.5 秒"));
+    Type(100, "vl");
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 3，一次答对 67%，每个音节 1.0 秒"));
+    Type(5000, "v"); // left unanswered at close
+    form->Close();
+
+    const auto rows = Rows(Db(), "SELECT syllable, code, hint, shown, g1, g2, lit1, lit2, away"
+                                 " FROM attempt ORDER BY id");
+    ASSERT_EQ(rows.size(), 3u);
+    const QVariantList expected[] = {
+        {"zhuang", "vl", 2, kDay1, 700, 300, 0, 0, 0},
+        {"zhuang", "vl", 2, kDay1, 1300, 700, 1, 1, 0},
+        {"zhuang", "vl", 2, kDay1, 100, 0, 0, 0, 0},
+    };
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < expected[i].size(); ++c)
+            EXPECT_EQ(rows[i][c].toString().toStdString(), expected[i][c].toString().toStdString())
+                << i << "," << c;
+    EXPECT_EQ(Rows(Db(), "SELECT attempt, slot, expected, pressed FROM wrong ORDER BY rowid"),
+              (std::vector<QVariantList>{{2, 0, "v", "x"}, {2, 1, "l", "k"}}));
+    EXPECT_TRUE(seam.Messages.empty());
+}
+
+TEST_F(TRecordingWindowTest, LeavingTheWindowMakesTheTimeUnusable)
+{
+    Start();
+    Type(500, "v");
+    form->FormDeactivate();
+    Type(500, "l");
+    Type(500, "vl");
+    form->Close();
+    EXPECT_EQ(Rows(Db(), "SELECT away FROM attempt ORDER BY id"),
+              (std::vector<QVariantList>{{1}, {0}}));
+    const TSchemeRecord r = ReadBack(Db());
+    EXPECT_EQ(r.Syllables.at("zhuang").n, 2);
+    EXPECT_EQ(r.Syllables.at("zhuang").k, 1);
+}
+
+TEST_F(TRecordingWindowTest, ABadFileIsReportedOnceAndTheDrillGoesOn)
+{
+    folder.Write("Morvaunt.db", "not a database at all");
+    Start();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !seam.Messages.empty(); }, 5000));
+    Type(500, "vl");
+    Type(500, "vl");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seam.Messages.size(), 1u);
+    EXPECT_NE(seam.Messages[0].Text.find(Db()), AnsiString::npos);
+    EXPECT_EQ(seam.Messages[0].Flags, unsigned(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 100%，每个音节 0.5 秒"));
+    form->Close();
+    EXPECT_EQ(Hash(Db()),
+              QCryptographicHash::hash("not a database at all", QCryptographicHash::Sha256));
+}
+
+TEST(SessionStatus, Table)
+{
+    const struct
+    {
+        int answers, clean;
+        std::vector<int> times;
+        const char *text;
+    } rows[] = {
+        {0, 0, {}, ""},
+        {1, 0, {}, "本次答对 1，一次答对 0%"},
+        {3, 2, {1000, 2000, 9000}, "本次答对 3，一次答对 67%，每个音节 2.0 秒"},
+        {4, 4, {1000, 1100, 1300, 9000}, "本次答对 4，一次答对 100%，每个音节 1.2 秒"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(SessionStatus(row.answers, row.clean, row.times), Ansi(row.text));
+}
+
+} // namespace
