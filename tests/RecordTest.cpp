@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include "record/RecordStore.h"
+#include "record/StatsCommand.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
 
@@ -16,7 +17,9 @@
 #include <QTest>
 #include <QVariant>
 
+#include <cstdio>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -310,7 +313,7 @@ TEST_F(TRecordTest, AnOlderFileGetsItsTotalsRebuiltFromItsAnswers)
     EXPECT_EQ(migrated.Draws, 3);
     using TItems = std::map<AnsiString, TStat> TSchemeRecord::*;
     for (const TItems items : {&TSchemeRecord::Syllables, &TSchemeRecord::Initials,
-                              &TSchemeRecord::Finals, &TSchemeRecord::Keys}) {
+                               &TSchemeRecord::Finals, &TSchemeRecord::Keys}) {
         ASSERT_EQ((migrated.*items).size(), (recorded.*items).size());
         for (const auto &[item, stat] : recorded.*items) {
             const TStat &m = (migrated.*items).at(item);
@@ -430,6 +433,54 @@ TEST(SessionStatus, Table)
     };
     for (const auto &row : rows)
         EXPECT_EQ(SessionStatus(row.answers, row.clean, row.times), Ansi(row.text));
+}
+
+} // namespace
+
+namespace {
+
+TEST(StatsCommand, PrintsEveryLineOfTheSyllableListInOrder)
+{
+    TAppFolder folder;
+    folder.Write("py.txt", "zhuang\r\nqiu\r\nang\r\nzhuang\r\n");
+    std::ostringstream out, err;
+    // No record yet: zeros and empties.
+    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0);
+    EXPECT_EQ(out.str(), "zhuang\t0\t0\t\t0.000\nqiu\t0\t0\t\t0.000\nang\t0\t0\t\t0.000\n"
+                         "zhuang\t0\t0\t\t0.000\n");
+    EXPECT_EQ(err.str(), "");
+
+    TStoreRun().Write(folder.Path() + "Morvaunt.db",
+                      {Answer("zhuang", "vl", 800, 400), Answer("qiu", "qq", 13000, 300),
+                       Answer("zhuang", "vl", 1000, 600, {{1, 'l', 'k'}}),
+                       Answer("zhuang", "vl", 340, 340),
+                       Answer("qiu", "qq", 300, 300, {}, kDay1, "自然码")});
+    out.str("");
+    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0);
+    // zhuang: e = 1/3, t = (600 + 340) / 2 = 470, so c = 3 * (2/3 * (1 - 130/1160)) / 5.
+    char zhuang[100];
+    std::snprintf(zhuang, sizeof zhuang, "zhuang\t3\t1\t1200\t%.3f\n",
+                  3 * (2.0 / 3 * (1 - 130.0 / 1160)) / 5);
+    EXPECT_EQ(out.str(), std::string(zhuang) + "qiu\t1\t0\t\t0.333\nang\t0\t0\t\t0.000\n" + zhuang);
+    out.str("");
+    EXPECT_EQ(PrintStats(Ansi("自然码"), out, err), 0);
+    EXPECT_EQ(out.str(), "zhuang\t0\t0\t\t0.000\nqiu\t1\t0\t600\t0.333\nang\t0\t0\t\t0.000\n"
+                         "zhuang\t0\t0\t\t0.000\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(StatsCommand, ABadRecordOrAMissingListIsAnErrorNamingTheFile)
+{
+    TAppFolder folder;
+    std::ostringstream out, err;
+    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 1);
+    EXPECT_NE(err.str().find("py.txt"), std::string::npos);
+    folder.Write("py.txt", "qiu\r\n");
+    folder.Write("Morvaunt.db", "not a database");
+    err.str("");
+    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 1);
+    EXPECT_NE(err.str().find((folder.Path() + "Morvaunt.db")), std::string::npos);
+    EXPECT_EQ(out.str(), "");
 }
 
 } // namespace

@@ -299,4 +299,75 @@ if cmp -s "$scratch/expected.ini" "$odd/app/Morvaunt.ini"; then
 else
     fail "Morvaunt.ini there holds exactly the scheme's name"
 fi
+
+# A second run with the next key lit only after a wrong key (提示方式=出错后), on a new record:
+# three answers, one of them with a wrong key, read back from the command line after the close.
+rm -f "$app"/Morvaunt.db*
+printf '[\xb3\xa3\xb9\xe6]\r\n\xb1\xe0\xc2\xeb\xb7\xbd\xb0\xb8=\xba\xd7\xca\xcf\xcb\xab\xc6\xb4\r\n\xcc\xe1\xca\xbe\xb7\xbd\xca\xbd=\xb3\xf6\xb4\xed\xba\xf3\r\n' \
+    >"$scratch/after-miss.ini"
+cp "$scratch/after-miss.ini" "$app/Morvaunt.ini"
+(cd "$app" && QT_QPA_PLATFORM=xcb exec ./Morvaunt) >"$scratch/app.log" 2>&1 &
+app_pid=$!
+wid=""
+if wait_for 15 find_window && [ -n "$wid" ]; then pass "the window appears again"; else
+    cat "$scratch/app.log"
+    fatal "the window appears again"
+fi
+xdotool windowactivate "$wid" 2>/dev/null
+wait_for 10 active || fatal "the window is active again"
+info=$(xwininfo -id "$wid")
+cx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+cy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+at_n=$(point "${key_n[@]}")
+at_q=$(point "${key_q[@]}")
+hint_area="$((cx + 140)),$((cy + 36)),20,16"
+background_at="$((cx + 700)),$((cy + 40))"
+
+expect "after a miss: nothing lit before typing" normal normal hidden
+key n
+expect "after a miss: the typed key stays lit" lit normal hidden
+key q
+expect "after a miss: the next syllable starts unlit" normal normal hidden
+key x
+expect "after a miss: a wrong key lights the first key" lit normal shown
+key n
+expect "after a miss: then the second" normal lit hidden
+key q
+expect "after a miss: the next syllable unlit again" normal normal hidden
+key n
+key q
+expect "after a miss: a third answer" normal normal hidden
+# The status line top right, clear of the hint.
+status_dark=$("$pixel" "$shot" "$((cx + 450)),$((cy + 6)),296,22")
+if [ "$status_dark" -ge 20 ]; then
+    pass "the status line is shown"
+else
+    fail "the status line is shown: $status_dark dark pixels"
+fi
+
+wmctrl -i -c "$wid"
+if wait_for 10 gone; then
+    wait "$app_pid"
+    rc=$?
+    app_pid=""
+    [ "$rc" -eq 0 ] && pass "the second run ends with exit code 0" || fail "the second run ends with exit code 0, got $rc"
+else
+    fail "the second run ends after the window is closed"
+    stop "$app_pid"
+    app_pid=""
+fi
+if cmp -s "$scratch/after-miss.ini" "$app/Morvaunt.ini"; then
+    pass "Morvaunt.ini keeps its hint mode and scheme"
+else
+    fail "Morvaunt.ini keeps its hint mode and scheme, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
+fi
+
+# The record, read with no display.
+stats=$(cd "$app" && env -u DISPLAY ./Morvaunt --stats 鹤氏双拼 2>"$scratch/stats.err")
+rc=$?
+if [ "$rc" -eq 0 ] && [[ "$stats" =~ ^niu$'\t'3$'\t'1$'\t'[0-9]+$'\t'[01]\.[0-9]{3}$ ]]; then
+    pass "--stats reads back three answers with one miss: $stats"
+else
+    fail "--stats reads back three answers with one miss; rc $rc, got '$stats' $(cat "$scratch/stats.err")"
+fi
 finish
