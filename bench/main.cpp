@@ -45,6 +45,8 @@ TStartedWindow::TStartedWindow(benchmark::State &state)
                                                     : Record().Errors.front().c_str());
         return;
     }
+    // The record opens once the window has been painted; the keystrokes are timed with it.
+    FForm->FormFirstPaint();
     FOk = true;
 }
 
