@@ -12,7 +12,7 @@
 TfrmMain *frmMain = nullptr;
 std::unique_ptr<TIniFile> SettingsFile;
 TKB *KB = nullptr;
-AnsiString KeyLabels[26];
+AnsiString KeyLabels[kKeyCount];
 
 namespace {
 
@@ -56,9 +56,10 @@ char KeyOf(const AnsiString &typed)
     return typed.size() == 1 ? typed[0] : '?';
 }
 
-bool IsLetter(char c)
+// The picture's width: the letter keys' as designed, or room for the ; key too.
+int PictureWidth(bool semicolonKey)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return semicolonKey ? 775 : 745;
 }
 
 // Whether typed is the capital of the lower-case letter expected: the mark of Caps Lock.
@@ -163,9 +164,16 @@ void TfrmMain::FormShow()
                                            : D2)
         .SetChecked(true);
     LoadScheme();
+    // The ; key stands right of L, beyond the letter keys' width: only a scheme that puts
+    // something on it widens the picture and the window.
+    const bool semicolonKey = UsesSemicolonKey(Tables());
+    if (semicolonKey) {
+        SetClientSize(754 + PictureWidth(true) - PictureWidth(false), 395);
+        img1.SetBounds(8, 144, PictureWidth(true), 241);
+    }
     TCanvas &canvas = img1.Canvas();
     canvas.Brush.Color = Color();
-    canvas.FillRect({0, 0, 745, 241});
+    canvas.FillRect({0, 0, PictureWidth(semicolonKey), 241});
     SetDoubleBuffered(true);
     KB = new TKB();
     NextSyllable();
@@ -186,50 +194,18 @@ void TfrmMain::FormClose()
 
 void TfrmMain::LoadScheme()
 {
-    TStringList fields;
-    const AnsiString fileName = ExeFolder() + kSchemeFolder + PathDelim + FSchemeName + ".txt";
-    // The name comes from a settings file anyone can edit; with a separator in it the name would
-    // reach a file outside the scheme folder.
-    if (ExtractFileName(FSchemeName) != FSchemeName)
-        throw EFOpenError(fileName, "The scheme name is not a file name of the scheme folder");
-    FSchemeLines->LoadFromFile(fileName);
-    FSchemeLines->Sort();
-    FParts->Clear();
-    FPartKeys->Clear();
-    for (int i = 0; i < FSchemeLines->Count(); ++i) {
-        SplitByChar((*FSchemeLines)[i], '=', fields);
-        if (fields.Count() == 0)
-            continue;
-        // A line with no key field stops the load here, before anything of it is stored.
-        const AnsiString keyField = fields[1];
-        if (StartsWithHanzi(fields[0])) {
-            const int key = TKB::KeyIndex(keyField);
-            if (key >= 0 && key < 26) // a label for no letter key has nowhere to go
-                KeyLabels[key] = fields[0];
-        } else {
-            FParts->Add(fields[0]);
-            FPartKeys->Add(keyField);
-        }
-    }
+    LoadSchemeFile(FSchemeName, *FSchemeLines, Tables());
     SetCaption("Morvaunt - " + FSchemeName);
 }
 
-AnsiString TfrmMain::KeyCodeOf(const AnsiString &part) const
+TSchemeTables TfrmMain::Tables() const
 {
-    const int index = FParts->IndexOf(part);
-    return index < 0 ? AnsiString() : (*FPartKeys)[index];
+    return {*FParts, *FPartKeys, *FWholeSyllables, *FWholeCodes, KeyLabels};
 }
 
-// The initial is zh, ch or sh (exactly so, in lower case) and otherwise the first letter, which is
-// its own key; the final, the rest, is looked up whatever it is, even when empty.
 AnsiString TfrmMain::CodeOf(const AnsiString &syllable) const
 {
-    const bool twoLetterInitial = syllable.compare(0, 2, "zh") == 0 ||
-                                  syllable.compare(0, 2, "ch") == 0 ||
-                                  syllable.compare(0, 2, "sh") == 0;
-    if (twoLetterInitial)
-        return KeyCodeOf(syllable.substr(0, 2)) + KeyCodeOf(syllable.substr(2));
-    return syllable.substr(0, 1) + KeyCodeOf(syllable.substr(std::min<size_t>(1, syllable.size())));
+    return SchemeCode(Tables(), syllable);
 }
 
 void TfrmMain::NextSyllable()
@@ -241,12 +217,11 @@ void TfrmMain::NextSyllable()
             throw EListError(0);
         FAnswerable.emplace();
         for (int i = 0; i < FSyllables->Count(); ++i) {
-            const AnsiString code = CodeOf((*FSyllables)[i]);
-            if (code.size() == 2 && IsLetter(code[0]) && IsLetter(code[1]))
+            if (IsTwoKeyCode(CodeOf((*FSyllables)[i])))
                 FAnswerable->push_back(i);
         }
     }
-    // A syllable without a two-letter code could never be answered and would stop the drill.
+    // A syllable without a two-key code could never be answered and would stop the drill.
     if (FAnswerable->empty())
         throw Exception(Ansi("双拼方案“") + FSchemeName +
                         Ansi("”不能为音节表 py.txt 中的任何音节给出两个键的编码，无法开始练习。"));
@@ -416,8 +391,8 @@ void TfrmMain::CheckInput()
             edt1.SetText(typed[0]);
             edt1.SetSelStart(int(edt1.Text().size()));
             edt1.SetSelLength(0);
-            const int key = TKB::KeyIndex(CharAt(FExpected, 1));
-            lbl2.SetCaption(key >= 0 && key < 26 ? KeyLabels[key] : AnsiString());
+            const int slot = KeySlot(TKB::KeyIndex(CharAt(FExpected, 1)));
+            lbl2.SetCaption(slot >= 0 ? KeyLabels[slot] : AnsiString());
             lbl2.SetVisible(true);
             lbl3.SetVisible(IsUpperCaseOf(typed[1], CharAt(FExpected, 1)));
         }
@@ -446,7 +421,9 @@ void TfrmMain::A1Click()
                "", MB_OK | MB_ICONINFORMATION);
 }
 
-TKB::TKB() : FTop(0), FLeft(0), FKeyWidth(70), FKeyHeight(70), FGap(4), FHighlighted(-1)
+TKB::TKB()
+    : FTop(0), FLeft(0), FKeyWidth(70), FKeyHeight(70), FGap(4), FHighlighted(-1),
+      FSemicolonKey(false)
 {
     FNormalBitmap.LoadFromFile(ExeFolder() + "key0.bmp");
     FHighlightBitmap.LoadFromFile(ExeFolder() + "key1.bmp");
@@ -465,41 +442,43 @@ int TKB::KeyIndex(const AnsiString &text)
 
 void TKB::LayoutKeys()
 {
-    static const char *const kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static const char *const kRows[] = {"QWERTYUIOP", "ASDFGHJKL;", "ZXCVBNM"};
     static const int kRowShift[] = {0, 30, 60};
     for (int r = 0; r < 3; ++r) {
         for (int n = 0; kRows[r][n]; ++n) {
-            TKeyInfo &info = FKeyInfo[KeyIndex(AnsiString(1, kRows[r][n]))];
+            TKeyInfo &info = FKeyInfo[KeySlot(KeyIndex(AnsiString(1, kRows[r][n])))];
             info.Top = FTop + r * (FKeyHeight + FGap);
             info.Left = FLeft + kRowShift[r] + n * (FKeyWidth + FGap);
         }
     }
-    for (int i = 0; i < 26; ++i) {
-        FKeyInfo[i].Letter = char('A' + i);
+    for (int i = 0; i < kKeyCount; ++i) {
+        FKeyInfo[i].Letter = i == kSemicolonSlot ? ';' : char('A' + i);
         FKeyInfo[i].Parts.Clear();
     }
     const TStringList &parts = *frmMain->FParts;
     const TStringList &keys = *frmMain->FPartKeys;
     for (int i = 0; i < keys.Count(); ++i) {
-        const int k = KeyIndex(keys[i]);
-        if (k >= 0 && k < 26) // a part on no letter key stays off the keyboard
-            FKeyInfo[k].Parts.Add(parts[i]);
+        const int slot = KeySlot(KeyIndex(keys[i]));
+        if (slot >= 0) // a part on no key stays off the keyboard
+            FKeyInfo[slot].Parts.Add(parts[i]);
     }
+    FSemicolonKey = UsesSemicolonKey(frmMain->Tables());
 }
 
 void TKB::DrawKey(int key, int state, bool label)
 {
-    if (static_cast<unsigned>(key) >= 26)
+    const int slot = KeySlot(key);
+    if (slot < 0 || (slot == kSemicolonSlot && !FSemicolonKey))
         return;
     FHighlighted = state != 0 ? key : -1;
-    const TKeyInfo &info = FKeyInfo[key];
+    const TKeyInfo &info = FKeyInfo[slot];
     TCanvas &canvas = frmMain->img1.Canvas();
     canvas.Draw(info.Left, info.Top, state == 0 ? FNormalBitmap : FHighlightBitmap);
     canvas.Font.Size = 10;
     if (state == 1)
         canvas.Font.Style = fsBold;
     if (label)
-        canvas.TextOut(info.Left + 50, info.Top + 5, KeyLabels[key]);
+        canvas.TextOut(info.Left + 50, info.Top + 5, KeyLabels[slot]);
     canvas.TextOut(info.Left + 5, info.Top + 5, AnsiString(1, info.Letter));
     canvas.Font.Style = 0;
     for (int k = 0; k < info.Parts.Count(); ++k)
@@ -516,4 +495,5 @@ void TKB::DrawAll()
 {
     for (int i = 0; i < 26; ++i)
         DrawKey(i, 0, false);
+    DrawKey(kSemicolonKey, 0, false);
 }

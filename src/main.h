@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Scheme.h"
 #include "pick/Frequency.h"
 #include "pick/Picker.h"
 #include "record/Recorder.h"
@@ -47,6 +48,9 @@ public:
     std::unique_ptr<TStringList> FSyllables;   // "py.txt" in file order
     std::unique_ptr<TStringList> FParts;       // initials zh, ch, sh and finals of the scheme ...
     std::unique_ptr<TStringList> FPartKeys;    // ... and the key code of each, at the same index
+    // Syllables the scheme gives whole, and their codes at the same index; for the window's life.
+    const std::unique_ptr<TStringList> FWholeSyllables = std::make_unique<TStringList>();
+    const std::unique_ptr<TStringList> FWholeCodes = std::make_unique<TStringList>();
     AnsiString FSchemeName;                    // a file name in the scheme folder, without ".txt"
     AnsiString FExpected;                      // the code the learner is to type
     int FHintMode = hmImmediate;               // when the next key is lit (THintMode)
@@ -66,11 +70,13 @@ public:
     void NextSyllable();
     void PickModeClick(TPickMode mode);
     void tmrHintTimer();
-    // The code the loaded scheme gives a syllable: the key of its initial, then that of its final.
+    // The code the loaded scheme gives a syllable: the code of a line that gives it whole, or the
+    // key of its initial, then that of its final.
     AnsiString CodeOf(const AnsiString &syllable) const;
+    // The loaded scheme's tables, for the scheme functions and the keyboard view.
+    TSchemeTables Tables() const;
 
 private:
-    AnsiString KeyCodeOf(const AnsiString &part) const;
     void ArrangeSyllableRow();
     bool Drilling() const;
     // "freq.txt", read the first time something needs it; a missing or broken one is told once.
@@ -94,12 +100,13 @@ struct TKeyInfo
 {
     int Top = 0;
     int Left = 0;
-    char Letter = 0;   // its capital letter
+    char Letter = 0;   // its capital letter, or ";"
     TStringList Parts; // what the scheme puts on it, in the order of FParts
 };
 
-// The 26 letter keys in QWERTY rows, drawn on frmMain's keyboard picture. A key's number is its
-// letter's place in the alphabet (a = 0, z = 25), whatever the letter's case.
+// The 26 letter keys in QWERTY rows, and the ; key right of L when the scheme puts anything on it,
+// drawn on frmMain's keyboard picture. A key's number is its letter's place in the alphabet
+// (a = 0, z = 25), whatever the letter's case, and -6 for ";" (see KeySlot).
 class TKB
 {
 public:
@@ -107,11 +114,11 @@ public:
     TKB(const TKB &) = delete;
     TKB &operator=(const TKB &) = delete;
 
-    // The number of the key of text's first byte; outside 0 to 25 for anything but a letter, and
-    // -1 for an empty text.
+    // The number of the key of text's first byte: c - 97 above 96, else c - 65, so outside 0 to 25
+    // for anything but a letter (";" gives -6), and -1 for an empty text.
     static int KeyIndex(const AnsiString &text);
     void LayoutKeys();
-    // State 0 is normal, 1 highlighted. A number outside 0 to 25 draws nothing.
+    // State 0 is normal, 1 highlighted. A number that names no key drawn here draws nothing.
     void DrawKey(int key, int state, bool label);
     void Unhighlight();
     void DrawAll();
@@ -121,13 +128,14 @@ public:
     int FKeyWidth;
     int FKeyHeight;
     int FGap;
-    int FHighlighted; // the highlighted key, or -1
-    TKeyInfo FKeyInfo[26];
-    TBitmap FNormalBitmap;    // "key0.bmp"
-    TBitmap FHighlightBitmap; // "key1.bmp"
+    int FHighlighted;             // the highlighted key's number, or -1
+    bool FSemicolonKey;           // whether the ; key is drawn
+    TKeyInfo FKeyInfo[kKeyCount]; // by key slot
+    TBitmap FNormalBitmap;        // "key0.bmp"
+    TBitmap FHighlightBitmap;     // "key1.bmp"
 };
 
 extern TfrmMain *frmMain;
 extern std::unique_ptr<TIniFile> SettingsFile; // from the window's start-up to its close
 extern TKB *KB;                                // created at start-up, never released
-extern AnsiString KeyLabels[26];               // each key's Chinese label, by key number
+extern AnsiString KeyLabels[kKeyCount];        // each key's Chinese label, by key slot

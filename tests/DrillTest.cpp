@@ -48,9 +48,9 @@ protected:
     bool LabelShown()
     {
         const int key = KB->FHighlighted;
-        if (key < 0)
+        if (KeySlot(key) < 0)
             return false;
-        const TKeyInfo &info = KB->FKeyInfo[key];
+        const TKeyInfo &info = KB->FKeyInfo[KeySlot(key)];
         const QRect area(info.Left + 50, info.Top + 2, 24, 18);
         const QImage before = form->img1.Surface()->copy(area);
         KB->DrawKey(key, 1, false);
@@ -74,11 +74,18 @@ TEST_F(TDrillTest, SplitsEachSyllableAndLooksItsPartsUp)
         const char *syllable;
         const char *code, *codeWithEmptyPart;
     } rows[] = {
-        {"qiu", "qq", "qq"}, {"zhuang", "vl", "vl"}, {"shi", "ui", "ui"}, {"ang", "ag", "ag"},
-        {"a", "a", "ae"},    {"zh", "v", "ve"},      {"Zhi", "Zx", "Zx"}, {"ZHI", "Zx", "Zx"},
-        {"", "", "e"},       {"chi", "i", "i"}, // ch is missing: nothing of another syllable comes
-                                                // in
-        {"qxyz", "q", "q"},                     // a final the scheme lacks adds nothing
+        {"qiu", "qq", "qq"},
+        {"zhuang", "vl", "vl"},
+        {"shi", "ui", "ui"},
+        {"ang", "ag", "ag"},
+        {"a", "a", "ae"},
+        {"zh", "v", "ve"},
+        {"Zhi", "Zx", "Zx"},
+        {"ZHI", "Zx", "Zx"},
+        {"", "", "e"},
+        {"chi", "i", "i"},  // ch is missing: nothing of another syllable comes
+                            // in
+        {"qxyz", "q", "q"}, // a final the scheme lacks adds nothing
     };
     Start("qiu\r\n", plain);
     for (const auto &row : rows)
@@ -181,6 +188,52 @@ TEST_F(TDrillTest, AnswerSequences)
         EXPECT_EQ(LabelShown(), row.label);
         EXPECT_EQ(form->lbl1.Caption(), "zhuang");
         EXPECT_TRUE(seam.Errors.empty());
+        TearDown();
+        seam.Beeps = 0;
+    }
+}
+
+// Under a scheme that puts ing on ;, xing is x then ; and the ; key is guided to like a letter.
+TEST_F(TDrillTest, TheSemicolonKeyIsTypedAndGuidedLikeALetter)
+{
+    const char *const scheme = "zh=v\r\ning=;\r\n'eng=e;\r\n行=;\r\n下=x\r\n";
+    const struct
+    {
+        const char *syllable, *keys;
+        int beeps;
+        const char *box;
+        bool hintVisible;
+        const char *hint; // UTF-8
+        int key;
+        bool label;
+    } rows[] = {
+        {"xing", "", 0, "", false, "", 23, false},
+        {"xing", "x", 0, "x", false, "", kSemicolonKey, true},
+        {"xing", "x;", 0, "", false, "", 23, false},
+        {"xing", "xk", 1, "x", true, "行", kSemicolonKey, true},
+        {"xing", "xl", 1, "x", true, "行", kSemicolonKey, true},
+        {"xing", ";", 1, "", true, "x", 23, false},
+        {"xing", "[", 1, "", true, "x", 23, false},
+        {"eng", "e", 0, "e", false, "", kSemicolonKey, true},
+        {"eng", "e;", 0, "", false, "", 4, false},
+        {"eng", "eg", 1, "e", true, "行", kSemicolonKey, true},
+    };
+    Prepare("xing\r\n", scheme);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.syllable) + " typed as '" + row.keys + "'");
+        folder.Write("py.txt", AnsiString(row.syllable) + "\r\n");
+        StartWindow();
+        ASSERT_TRUE(seam.Errors.empty()) << seam.Errors.front();
+        Type(row.keys);
+        EXPECT_EQ(seam.Beeps, row.beeps);
+        EXPECT_EQ(form->edt1.Text(), row.box);
+        EXPECT_EQ(form->lbl2.Visible(), row.hintVisible);
+        if (row.hintVisible) {
+            EXPECT_EQ(form->lbl2.Caption(), Ansi(row.hint));
+        }
+        EXPECT_EQ(KB->FHighlighted, row.key);
+        EXPECT_EQ(LabelShown(), row.label);
+        EXPECT_EQ(form->lbl1.Caption(), row.syllable);
         TearDown();
         seam.Beeps = 0;
     }

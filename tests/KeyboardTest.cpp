@@ -768,3 +768,104 @@ TEST(KeyPicture, AFileFarLargerThanAnyKeyPictureIsRefusedUnread)
     } catch (const EInvalidGraphic &) {
     }
 }
+
+TEST(KeySlot, PutsTheLettersAtTheirNumbersAndTheSemicolonKeyLast)
+{
+    EXPECT_EQ(kKeyCount, 27);
+    EXPECT_EQ(TKB::KeyIndex(";"), kSemicolonKey);
+    EXPECT_EQ(KeySlot(kSemicolonKey), kSemicolonSlot);
+    for (int key = 0; key < 26; ++key)
+        EXPECT_EQ(KeySlot(key), key);
+    // Every other byte keeps its number, and only letters and ; name a key: "[" and "{" (26)
+    // stay off the ; key.
+    int keys = 0;
+    for (int c = 0; c < 256; ++c) {
+        const AnsiString text(1, char(c));
+        const int slot = KeySlot(TKB::KeyIndex(text));
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        EXPECT_EQ(slot >= 0, letter || c == ';') << c;
+        EXPECT_EQ(IsKeyByte(char(c)), letter || c == ';') << c;
+        keys += slot >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(keys, 53);
+    for (const int number : {-65, -7, -5, -1, 26, 27, 31, 158})
+        EXPECT_EQ(KeySlot(number), -1) << number;
+}
+
+TEST_F(TKeyboardTest, ALetterOnlySchemeKeepsThePictureAndWindowAndNoSemicolonKey)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(Ansi("iu=q\r\n秋=q\r\n[=x\r\n")));
+    EXPECT_FALSE(KB->FSemicolonKey);
+    EXPECT_EQ(form->Handle()->size(), QSize(754, 395));
+    EXPECT_EQ(form->img1.Handle()->geometry(), QRect(8, 144, 745, 241));
+    EXPECT_EQ(Surface().size(), QSize(745, 241) * Surface().devicePixelRatio());
+    // Right of L the picture shows the window's colour, and asking for the ; key draws nothing.
+    const QColor window = QColor::fromRgb(form->Color());
+    EXPECT_EQ(PixelAt(700, 80), window);
+    EXPECT_EQ(PixelAt(740, 140), window);
+    const QImage before = Surface().copy();
+    KB->DrawKey(kSemicolonKey, 1, true);
+    KB->DrawKey(TKB::KeyIndex("["), 1, true);
+    EXPECT_EQ(KB->FHighlighted, 16);
+    EXPECT_TRUE(Surface() == before);
+}
+
+TEST_F(TKeyboardTest, TheSemicolonKeyStandsRightOfLWhenTheSchemeUsesIt)
+{
+    const struct
+    {
+        const char *name;
+        const char *scheme; // UTF-8
+        std::vector<AnsiString> parts;
+    } cases[] = {
+        {"a part on it", "iu=q\r\ning=;\r\n", {"ing"}},
+        {"a label for it", "iu=q\r\n行=;\r\n", {}},
+        {"a syllable given whole with it", "iu=q\r\n'eng=e;\r\n", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Start(Ansi(c.scheme)));
+        EXPECT_TRUE(KB->FSemicolonKey);
+        const TKeyInfo &info = KB->FKeyInfo[kSemicolonSlot];
+        EXPECT_EQ(info.Letter, ';');
+        EXPECT_EQ(info.Left, 622 + 74);
+        EXPECT_EQ(info.Top, 74);
+        ASSERT_EQ(info.Parts.Count(), int(c.parts.size()));
+        for (int i = 0; i < info.Parts.Count(); ++i)
+            EXPECT_EQ(info.Parts[i], c.parts[size_t(i)]);
+        // Just wide enough: the key and the margin the top row has on its right.
+        EXPECT_EQ(form->img1.Handle()->geometry(), QRect(8, 144, 775, 241));
+        EXPECT_EQ(form->Handle()->size(), QSize(784, 395));
+        EXPECT_EQ(Surface().size(), QSize(775, 241) * Surface().devicePixelRatio());
+        EXPECT_EQ(FaceOf(kSemicolonSlot), kNormalFace);
+        EXPECT_GT(DarkPixels(Surface(), QRect(696 + 3, 74 + 3, 12, 16)), 5) << "no ; drawn";
+        const QColor window = QColor::fromRgb(form->Color());
+        EXPECT_EQ(PixelAt(770, 80), window);
+        EXPECT_EQ(PixelAt(740, 30), window);
+        // The letter keys stand where they stood.
+        EXPECT_EQ(KB->FKeyInfo[11].Left, 622);
+        EXPECT_EQ(KB->FKeyInfo[15].Left, 666);
+        TearDown();
+    }
+}
+
+TEST_F(TKeyboardTest, TheSemicolonKeyHighlightsWithItsLabelAndReturnsToNormal)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(Ansi("iu=q\r\ning=;\r\n行=;\r\n")));
+    ASSERT_EQ(KeyLabels[kSemicolonSlot], Ansi("行"));
+    KB->DrawAll();
+    EXPECT_EQ(KB->FHighlighted, -1);
+    const QImage normal = Surface().copy();
+    const QRect key = KeyRect(kSemicolonSlot);
+
+    KB->DrawKey(kSemicolonKey, 1, true);
+    EXPECT_EQ(KB->FHighlighted, kSemicolonKey);
+    EXPECT_EQ(FaceOf(kSemicolonSlot), kHighlightFace);
+    EXPECT_GT(DarkPixels(Surface(), QRect(key.left() + 50, key.top() + 5, 20, 14)), 10);
+    // Only the key itself changed.
+    EXPECT_TRUE(key.contains(DiffBounds(normal, Surface())));
+
+    KB->Unhighlight();
+    EXPECT_EQ(KB->FHighlighted, -1);
+    EXPECT_TRUE(Surface() == normal);
+}

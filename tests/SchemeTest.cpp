@@ -18,7 +18,7 @@
 namespace {
 
 using TLines = std::vector<AnsiString>;
-using TLabels = std::vector<AnsiString>; // all 26, by key number
+using TLabels = std::vector<AnsiString>; // all of them, by key slot
 
 AnsiString Join(const TLines &lines)
 {
@@ -44,7 +44,7 @@ TLabels Labels()
 // No label but the one given (key -1: none at all).
 TLabels OnlyLabel(int key, const AnsiString &label)
 {
-    TLabels labels(26);
+    TLabels labels(kKeyCount);
     if (key >= 0)
         labels[size_t(key)] = label;
     return labels;
@@ -145,7 +145,7 @@ TEST_F(TSchemeTest, ShuffledLinesGiveTheSameTablesAsSortedOnes)
         files.push_back(shuffled);
     }
 
-    TLabels labels(26);
+    TLabels labels(kKeyCount);
     labels[0] = Ansi("啊");
     labels[16] = Ansi("秋");
     labels[25] = Ansi("走");
@@ -210,6 +210,9 @@ TEST_F(TSchemeTest, LabelLinesLabelTheKeyOfTheirKeyFieldOrNone)
         // Chinese by its first two bytes alone: the whole GBK region 3, trail 7F included.
         {"\x81\x7F=q", 16, "\x81\x7F"},
         {Ansi("秋abc=q"), 16, Ansi("秋abc")},
+        // The ; key's label goes last, after the letters'.
+        {Ansi("行=;"), kSemicolonSlot, Ansi("行")},
+        {Ansi("行=;x"), kSemicolonSlot, Ansi("行")},
         // Key fields that name no key: nothing is stored, and no part either.
         {Ansi("啊==q"), -1, ""},
         {Ansi("啊=1"), -1, ""},
@@ -268,6 +271,71 @@ TEST_F(TSchemeTest, PartLinesAreStoredFieldForField)
         EXPECT_EQ(Keys(), TLines{c.key});
         EXPECT_EQ(Labels(), OnlyLabel(-1, ""));
     }
+}
+
+TEST_F(TSchemeTest, WholeSyllableLinesGoToTheirOwnTableAndNeverToTheParts)
+{
+    struct TCase
+    {
+        AnsiString line;
+        const char *syllable, *code; // nullptr: the line is skipped
+    };
+    const TCase cases[] = {
+        {"'ang=ah", "ang", "ah"},
+        {"'a=oa", "a", "oa"},
+        {"'er=OR", "er", "or"}, // keys in either case, kept as typed: in lower case
+        {"'eng=e;", "eng", "e;"},
+        {"'ang=ah=x", "ang", "ah"},
+        // Key fields that are not two keys of the picture.
+        {"'ang=a", nullptr, nullptr},
+        {"'ang=ahh", nullptr, nullptr},
+        {"'ang=a1", nullptr, nullptr},
+        {"'ang=a[", nullptr, nullptr},
+        {"'ang=" + Ansi("啊"), nullptr, nullptr},
+        {"'ang==ah", nullptr, nullptr},
+        // No syllable.
+        {"'=ah", nullptr, nullptr},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.line);
+        ClearLabels();
+        form->SetCaption("Morvaunt");
+        Scheme("整音节", c.line + "\r\niu=q\r\n");
+        ASSERT_EQ(Load(), "<no error>");
+        EXPECT_EQ(Parts(), TLines{"iu"}) << "nothing lost, nothing added to the parts";
+        EXPECT_EQ(Keys(), TLines{"q"});
+        EXPECT_EQ(Labels(), OnlyLabel(-1, ""));
+        EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 整音节"));
+        EXPECT_EQ(Items(*form->FWholeSyllables), c.syllable ? TLines{c.syllable} : TLines{});
+        EXPECT_EQ(Items(*form->FWholeCodes), c.code ? TLines{c.code} : TLines{});
+    }
+
+    // Without a key field the line stops the load like any other.
+    Scheme("整音节", "iu=q\r\n'ang\r\n");
+    EXPECT_EQ(Load(), "List index out of bounds (1)");
+}
+
+TEST_F(TSchemeTest, TheDrillLooksASyllableUpWholeFirst)
+{
+    // ang is a final (zhang) and a syllable; a is a final and a syllable; the empty final is one
+    // too.
+    Scheme("整音节", "zh=v\r\nang=h\r\na=a\r\n=e\r\n'ang=oh\r\n'A=oa\r\n");
+    ASSERT_EQ(Load(), "<no error>");
+    const struct
+    {
+        const char *syllable, *code;
+    } rows[] = {
+        {"ang", "oh"}, {"zhang", "vh"}, {"a", "oa"},    {"A", "oa"},
+        {"zha", "va"}, {"e", "ee"},     {"bang", "bh"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(form->CodeOf(row.syllable), row.code) << row.syllable;
+
+    // Reloading a scheme without such lines leaves none behind.
+    Scheme("整音节", "zh=v\r\nang=h\r\n");
+    ASSERT_EQ(Load(), "<no error>");
+    EXPECT_EQ(form->FWholeSyllables->Count(), 0);
+    EXPECT_EQ(form->CodeOf("ang"), "a");
 }
 
 TEST_F(TSchemeTest, APartWithATrailingBlankIsNotFoundByTheLookup)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "toolkit/StringList.h"
+#include "toolkit/Text.h"
+
+// The keys of the keyboard picture: the 26 letters and the ; key right of L. A key's number is
+// what TKB::KeyIndex gives its character: 0 to 25 for the letters, and -6 for ";", a number no
+// other byte gives ("[" and "{" give 26, which stays on no key). Tables over all keys are indexed
+// by KeySlot: a letter at its number, the ; key last.
+constexpr int kKeyCount = 27;
+constexpr int kSemicolonKey = -6;
+constexpr int kSemicolonSlot = 26;
+
+// The table index of key number key, or -1 when the number names no key.
+int KeySlot(int key);
+// Whether a byte of a code is typed with one of the keys: a letter of either case, or ";".
+bool IsKeyByte(char c);
+
+// Where a scheme's lines go. The lists are the caller's; labels has kKeyCount entries.
+struct TSchemeTables
+{
+    TStringList &Parts;         // initials zh, ch, sh and finals ...
+    TStringList &PartKeys;      // ... and the key code of each, at the same index
+    TStringList &Syllables;     // syllables a line gives whole ('ang=ah) ...
+    TStringList &SyllableCodes; // ... and their two-key codes, at the same index
+    AnsiString *Labels;         // each key's Chinese label, by key slot
+};
+
+// What a line of a scheme file is. Its fields are cut at every "=" as SplitByChar does.
+enum class TSchemeLine {
+    Empty,
+    Label,       // 秋=q: a key's label
+    Part,        // iu=q: an initial or a final and its key code
+    Syllable,    // 'ang=ah: a syllable given whole, the marker ' first, and its two keys
+    Broken,      // not empty, but no key field
+    BadLabel,    // a label for a text that names no key
+    BadSyllable, // a whole syllable without a syllable or without exactly two keys
+};
+TSchemeLine ClassifySchemeLine(const AnsiString &line, TStringList &fields);
+
+// The file of scheme name in the scheme folder beside the executable. Raises EFOpenError for a
+// name that would reach outside that folder.
+AnsiString SchemeFileName(const AnsiString &name);
+
+// Loads scheme name into the tables: its lines into lines, sorted, then each line in that order.
+// Parts and syllables are emptied first; labels are only ever replaced. A line without a key field
+// stops the load there with "List index out of bounds (1)"; a label or a whole syllable whose key
+// field names no key is skipped.
+void LoadSchemeFile(const AnsiString &name, TStringList &lines, const TSchemeTables &tables);
+void FillSchemeTables(const TStringList &lines, const TSchemeTables &tables);
+
+// The code the tables give a syllable: the code of a line that gives it whole; otherwise the key
+// of its initial (zh, ch or sh looked up, any other first letter its own key) and then the key of
+// the rest looked up as a final, each adding nothing when not found.
+AnsiString SchemeCode(const TSchemeTables &tables, const AnsiString &syllable);
+// Whether a code can be typed into the answer box: exactly two key bytes.
+bool IsTwoKeyCode(const AnsiString &code);
+// Whether the tables put a part, a label or a whole syllable's key on the ; key.
+bool UsesSemicolonKey(const TSchemeTables &tables);
