@@ -1,0 +1,123 @@
+#include "CommandLine.h"
+
+#include "SchemeCheck.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/StringList.h"
+#include "toolkit/Text.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+const char *const kVersion = "Morvaunt 0.1 20090412";
+
+// The options, each made once for the parser of one command line.
+struct TOptions
+{
+    QCommandLineOption Codes{QStringLiteral("codes"),
+                             QStringLiteral("列出 py.txt 的每个音节，一个制表符，和它在方案 NAME "
+                                            "中的编码（没有两个键的编码则为空）。"),
+                             QStringLiteral("NAME")};
+    QCommandLineOption Check{QStringLiteral("check"),
+                             QStringLiteral("检查方案 NAME：看不懂的行、没有两个键编码的音节、"
+                                            "编码相同的音节、有部件却没有标签的键。"
+                                            "每个音节都有编码时退出码为 0，否则为 1。"),
+                             QStringLiteral("NAME")};
+};
+
+// The parser with the options added; help and version too.
+std::unique_ptr<QCommandLineParser> MakeParser(const TOptions &options)
+{
+    auto parser = std::make_unique<QCommandLineParser>();
+    // -reverse, one of Qt's own options, must not read as -r -e -v.
+    parser->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser->setApplicationDescription(
+        QStringLiteral("看音节，按出它的两个键：练熟双拼方案的键位。不带选项时打开练习窗口。"
+                       "NAME 是“双拼方案”文件夹中方案文件的名字，不带 .txt。"));
+    parser->addHelpOption();
+    parser->addVersionOption();
+    parser->addOption(options.Codes);
+    parser->addOption(options.Check);
+    return parser;
+}
+
+void WriteUtf8(std::ostream &stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    stream.write(bytes.constData(), bytes.size());
+    stream.flush();
+}
+
+// Program text (GBK) as UTF-8 lines.
+void WriteLines(std::ostream &stream, const TStringList &lines)
+{
+    QString text;
+    for (int i = 0; i < lines.Count(); ++i)
+        text += ToUnicode(lines[i]) + QLatin1Char('\n');
+    WriteUtf8(stream, text);
+}
+
+// The scheme's name as the menu would give it, in program text.
+AnsiString SchemeName(const QString &value)
+{
+    return FromUnicode(value);
+}
+
+} // namespace
+
+bool WantsCommandLine(const QStringList &arguments)
+{
+    const TOptions options;
+    const std::unique_ptr<QCommandLineParser> parser = MakeParser(options);
+    // Unknown options (Qt's own, say) are no concern here: found lists only the program's.
+    parser->parse(arguments);
+    return !parser->optionNames().isEmpty();
+}
+
+std::optional<int> RunCommandLine(const QStringList &arguments, std::ostream &out,
+                                  std::ostream &err)
+{
+    const TOptions options;
+    const std::unique_ptr<QCommandLineParser> parser = MakeParser(options);
+    const bool parsed = parser->parse(arguments);
+    if (!WantsCommandLine(arguments))
+        return std::nullopt;
+    if (!parsed) {
+        WriteUtf8(err, parser->errorText() + QStringLiteral("\n"));
+        return 2;
+    }
+    if (parser->isSet(QStringLiteral("help"))) {
+        WriteUtf8(out, parser->helpText());
+        return 0;
+    }
+    if (parser->isSet(QStringLiteral("version"))) {
+        WriteUtf8(out, QString::fromUtf8(kVersion) + QStringLiteral("\n"));
+        return 0;
+    }
+    const bool codes = parser->isSet(options.Codes);
+    const bool check = parser->isSet(options.Check);
+    if (codes == check || !parser->positionalArguments().isEmpty()) {
+        WriteUtf8(err, QStringLiteral("只能给一个选项：--codes NAME 或 --check NAME。"
+                                      "用 --help 查看用法。\n"));
+        return 2;
+    }
+    TStringList lines;
+    try {
+        if (codes) {
+            SchemeCodes(SchemeName(parser->value(options.Codes)), lines);
+            WriteLines(out, lines);
+            return 0;
+        }
+        const bool complete = CheckScheme(SchemeName(parser->value(options.Check)), lines);
+        WriteLines(out, lines);
+        return complete ? 0 : 1;
+    } catch (const Exception &e) {
+        WriteUtf8(err, ToUnicode(e.Message()) + QStringLiteral("\n"));
+        return 2;
+    }
+}

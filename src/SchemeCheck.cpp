@@ -1,0 +1,151 @@
+#include "SchemeCheck.h"
+
+#include "main.h"
+#include "Scheme.h"
+#include "toolkit/Files.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+// A scheme's tables of its own, apart from the window's.
+struct TOwnTables
+{
+    TStringList Parts, PartKeys, Syllables, SyllableCodes;
+    AnsiString Labels[kKeyCount];
+    TSchemeTables Tables() { return {Parts, PartKeys, Syllables, SyllableCodes, Labels}; }
+};
+
+void LoadSyllables(TStringList &syllables)
+{
+    syllables.LoadFromFile(ExtractFilePath(ExeFileName()) + "py.txt");
+}
+
+AnsiString Quoted(const AnsiString &text)
+{
+    return Ansi("“") + text + Ansi("”");
+}
+
+// a, b 和 c
+AnsiString JoinNames(const std::vector<AnsiString> &names)
+{
+    AnsiString text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? Ansi(" 和 ") : Ansi("、");
+        text += names[i];
+    }
+    return text;
+}
+
+// The key's name as printed on it.
+AnsiString KeyName(int slot)
+{
+    return AnsiString(1, slot == kSemicolonSlot ? ';' : char('A' + slot));
+}
+
+// Why a line is not understood, or empty when it is.
+AnsiString Fault(TSchemeLine kind, const TStringList &fields)
+{
+    switch (kind) {
+    case TSchemeLine::Broken:
+        return Ansi("没有“=”后的键，方案读到这一行就停下");
+    case TSchemeLine::BadLabel:
+        return Ansi("标签的键") + Quoted(fields[1]) + Ansi("不是键盘上的键（字母或 ;）");
+    case TSchemeLine::BadSyllable:
+        return Ansi("整音节行要写成 '音节=两个键，例如 'ang=ah");
+    case TSchemeLine::Part:
+        if (fields[1].size() != 1 ||
+            !(fields[1][0] == ';' || (fields[1][0] >= 'a' && fields[1][0] <= 'z')))
+            return Ansi("键") + Quoted(fields[1]) + Ansi("应是一个小写字母或 ;");
+        return AnsiString();
+    case TSchemeLine::Empty:
+    case TSchemeLine::Label:
+    case TSchemeLine::Syllable:
+        break;
+    }
+    return AnsiString();
+}
+
+} // namespace
+
+void SchemeCodes(const AnsiString &name, TStringList &out)
+{
+    out.Clear();
+    TStringList syllables, lines;
+    LoadSyllables(syllables);
+    TOwnTables own;
+    const TSchemeTables tables = own.Tables();
+    LoadSchemeFile(name, lines, tables);
+    for (int i = 0; i < syllables.Count(); ++i) {
+        const AnsiString code = SchemeCode(tables, syllables[i]);
+        out.Add(syllables[i] + "\t" + (IsTwoKeyCode(code) ? code : AnsiString()));
+    }
+}
+
+bool CheckScheme(const AnsiString &name, TStringList &out)
+{
+    out.Clear();
+    TStringList lines, syllables, fields, understood;
+    // The file in its own order, for line numbers; the syllables only once the scheme is found.
+    lines.LoadFromFile(SchemeFileName(name));
+    LoadSyllables(syllables);
+
+    for (int i = 0; i < lines.Count(); ++i) {
+        const TSchemeLine kind = ClassifySchemeLine(lines[i], fields);
+        const AnsiString fault = Fault(kind, fields);
+        if (!fault.empty())
+            out.Add(Ansi("第 ") + std::to_string(i + 1) + Ansi(" 行") + Quoted(lines[i]) +
+                    Ansi("：") + fault + Ansi("。"));
+        // The rest of the check reads the scheme as if the lines that stop a load were not there.
+        if (kind != TSchemeLine::Broken)
+            understood.Add(lines[i]);
+    }
+    understood.Sort();
+    TOwnTables own;
+    const TSchemeTables tables = own.Tables();
+    FillSchemeTables(understood, tables);
+
+    int missing = 0;
+    std::map<AnsiString, std::vector<AnsiString>> byCode;
+    std::vector<AnsiString> codeOrder;
+    for (int i = 0; i < syllables.Count(); ++i) {
+        const AnsiString code = SchemeCode(tables, syllables[i]);
+        if (!IsTwoKeyCode(code)) {
+            ++missing;
+            out.Add(Ansi("音节 ") + syllables[i] + Ansi(" 没有两个键的编码") +
+                    (code.empty() ? AnsiString() : Ansi("（只得到") + Quoted(code) + Ansi("）")) +
+                    Ansi("。"));
+            continue;
+        }
+        std::vector<AnsiString> &sharing = byCode[code];
+        if (sharing.empty())
+            codeOrder.push_back(code);
+        sharing.push_back(syllables[i]);
+    }
+    for (const AnsiString &code : codeOrder) {
+        const std::vector<AnsiString> &sharing = byCode[code];
+        if (sharing.size() > 1)
+            out.Add(Ansi("音节 ") + JoinNames(sharing) + Ansi(" 的编码都是 ") + code + Ansi("。"));
+    }
+
+    std::vector<AnsiString> keyParts[kKeyCount];
+    for (int i = 0; i < tables.PartKeys.Count(); ++i) {
+        const int slot = KeySlot(TKB::KeyIndex(tables.PartKeys[i]));
+        if (slot >= 0)
+            keyParts[slot].push_back(tables.Parts[i]);
+    }
+    for (int slot = 0; slot < kKeyCount; ++slot)
+        if (!keyParts[slot].empty() && tables.Labels[slot].empty())
+            out.Add(Ansi("键 ") + KeyName(slot) + Ansi(" 上有 ") + JoinNames(keyParts[slot]) +
+                    Ansi("，却没有标签。"));
+
+    const AnsiString count = std::to_string(syllables.Count());
+    if (missing == 0)
+        out.Add(Ansi("py.txt 的 ") + count + Ansi(" 个音节都有两个键的编码。"));
+    else
+        out.Add(Ansi("py.txt 的 ") + count + Ansi(" 个音节中有 ") + std::to_string(missing) +
+                Ansi(" 个没有两个键的编码。"));
+    return missing == 0;
+}

@@ -1,0 +1,249 @@
+#include "CommandLine.h"
+#include "Fixture.h"
+
+#include "toolkit/Text.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// What one command line did.
+struct TRun
+{
+    std::optional<int> Exit;
+    std::string Out, Err; // UTF-8 as written
+};
+
+// The scheme below types these four syllables as qq, vl, ah and x;.
+const char *const kSyllables = "qiu\r\nzhuang\r\nang\r\nxing\r\n";
+
+AnsiString GoodScheme()
+{
+    return Ansi("zh=v\r\niu=q\r\nuang=l\r\ning=;\r\n'ang=ah\r\n秋=q\r\n两=l\r\n行=;\r\n追=v\r\n");
+}
+
+} // namespace
+
+class TCommandLineTest : public testing::Test
+{
+protected:
+    // Runs the program's command line with the arguments (UTF-8) after the program's name.
+    TRun Run(const QStringList &arguments)
+    {
+        std::ostringstream out, err;
+        TRun run;
+        run.Exit = RunCommandLine(QStringList{QStringLiteral("Morvaunt")} + arguments, out, err);
+        run.Out = out.str();
+        run.Err = err.str();
+        return run;
+    }
+
+    void Scheme(const char *nameUtf8, const AnsiString &bytes)
+    {
+        folder.Write((std::string("双拼方案/") + nameUtf8 + ".txt").c_str(), bytes);
+    }
+
+    TAppFolder folder;
+};
+
+TEST_F(TCommandLineTest, WithoutOptionsOfItsOwnTheWindowStarts)
+{
+    for (const QStringList &arguments :
+         {QStringList{}, QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")},
+          QStringList{QStringLiteral("-reverse")}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_FALSE(WantsCommandLine(QStringList{QStringLiteral("Morvaunt")} + arguments));
+        const TRun run = Run(arguments);
+        EXPECT_FALSE(run.Exit.has_value());
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+TEST_F(TCommandLineTest, HelpAndVersion)
+{
+    for (const char *option : {"--help", "-h"}) {
+        const TRun help = Run({QString::fromUtf8(option)});
+        EXPECT_EQ(help.Exit, 0);
+        EXPECT_NE(help.Out.find("--codes <NAME>"), std::string::npos) << help.Out;
+        EXPECT_NE(help.Out.find("--check <NAME>"), std::string::npos) << help.Out;
+        EXPECT_NE(help.Out.find("--version"), std::string::npos) << help.Out;
+        EXPECT_EQ(help.Err, "");
+    }
+    for (const char *option : {"--version", "-v"}) {
+        const TRun version = Run({QString::fromUtf8(option)});
+        EXPECT_EQ(version.Exit, 0);
+        EXPECT_EQ(version.Out, "Morvaunt 0.1 20090412\n");
+    }
+}
+
+TEST_F(TCommandLineTest, CodesListEverySyllableWithItsCodeAsTheDrillDerivesIt)
+{
+    folder.Write("py.txt", kSyllables);
+    Scheme("我的方案", GoodScheme());
+    const TRun run = Run({QStringLiteral("--codes"), QStringLiteral("我的方案")});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Out, "qiu\tqq\nzhuang\tvl\nang\tah\nxing\tx;\n");
+    EXPECT_EQ(run.Err, "");
+
+    // Without ing the scheme gives xing only "x": no two-key code, so nothing after the tab.
+    Scheme("缺韵母", Ansi("zh=v\r\niu=q\r\nuang=l\r\n'ang=ah\r\n"));
+    const TRun missing = Run({QStringLiteral("--codes"), QStringLiteral("缺韵母")});
+    EXPECT_EQ(missing.Exit, 0);
+    EXPECT_EQ(missing.Out, "qiu\tqq\nzhuang\tvl\nang\tah\nxing\t\n");
+}
+
+TEST_F(TCommandLineTest, CheckOfAGoodScheme)
+{
+    folder.Write("py.txt", kSyllables);
+    Scheme("好", GoodScheme());
+    const TRun run = Run({QStringLiteral("--check"), QStringLiteral("好")});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Out, "py.txt 的 4 个音节都有两个键的编码。\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(TCommandLineTest, CheckNamesWhatTheSchemeGetsWrong)
+{
+    folder.Write("py.txt", "qiu\r\nqing\r\nzhuang\r\nang\r\nxing\r\nlo\r\nluo\r\nxiong\r\n");
+    const struct
+    {
+        const char *name;
+        AnsiString scheme;
+        int exit;
+        const char *out;
+    } cases[] = {
+        {"a missing final",
+         Ansi("zh=v\r\niu=q\r\ning=k\r\nuang=l\r\n'ang=ah\r\no=o\r\nuo=o\r\n秋=q\r\n两=l\r\n"
+              "行=k\r\n追=v\r\n说=o\r\n"),
+         1,
+         "音节 xiong 没有两个键的编码（只得到“x”）。\n"
+         "音节 lo 和 luo 的编码都是 lo。\n"
+         "py.txt 的 8 个音节中有 1 个没有两个键的编码。\n"},
+        {"a conflict of three, a key without a label, a line with no key",
+         Ansi("zh=v\r\niu=q\r\ning=q\r\nong=q\r\nuang=l\r\nabc\r\n'ang=ah\r\no=o\r\nuo=p\r\n"
+              "iong=q\r\n秋=q\r\n追=v\r\n说=o\r\n"),
+         0,
+         "第 6 行“abc”：没有“=”后的键，方案读到这一行就停下。\n"
+         "音节 qiu 和 qing 的编码都是 qq。\n"
+         "音节 xing 和 xiong 的编码都是 xq。\n"
+         "键 L 上有 uang，却没有标签。\n"
+         "键 P 上有 uo，却没有标签。\n"
+         "py.txt 的 8 个音节都有两个键的编码。\n"},
+        {"lines that are not understood",
+         Ansi("zh=v\r\niu=q\r\ning=;\r\nuang=l\r\n'ang=a1\r\n'ang=ah\r\n'=ah\r\no=o\r\nuo=O\r\n"
+              "iong=s\r\n秋=q\r\n两=[\r\n行=;\r\n追=v\r\n说=o\r\n松=s\r\n两=l\r\n"),
+         0,
+         "第 5 行“'ang=a1”：整音节行要写成 '音节=两个键，例如 'ang=ah。\n"
+         "第 7 行“'=ah”：整音节行要写成 '音节=两个键，例如 'ang=ah。\n"
+         "第 9 行“uo=O”：键“O”应是一个小写字母或 ;。\n"
+         "第 12 行“两=[”：标签的键“[”不是键盘上的键（字母或 ;）。\n"
+         "py.txt 的 8 个音节都有两个键的编码。\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scheme("检查", c.scheme);
+        const TRun run = Run({QStringLiteral("--check"), QStringLiteral("检查")});
+        EXPECT_EQ(run.Exit, c.exit);
+        EXPECT_EQ(run.Out, c.out);
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+TEST_F(TCommandLineTest, ASchemeTheWindowCannotLoadGivesItsErrorAndExit2)
+{
+    folder.Write("py.txt", kSyllables);
+    Scheme("坏", "iu=q\r\nabc\r\n");
+    const TRun broken = Run({QStringLiteral("--codes"), QStringLiteral("坏")});
+    EXPECT_EQ(broken.Exit, 2);
+    EXPECT_EQ(broken.Out, "");
+    EXPECT_EQ(broken.Err, "List index out of bounds (1)\n");
+
+    const QString scheme =
+        QString::fromUtf8(ToUnicode(folder.Path()).toUtf8()) + QStringLiteral("双拼方案/");
+    const struct
+    {
+        const char *option, *name;
+        QString fileName;
+    } cases[] = {
+        {"--codes", "没有", scheme + QStringLiteral("没有.txt")},
+        {"--check", "没有", scheme + QStringLiteral("没有.txt")},
+        {"--check", "../py", scheme + QStringLiteral("../py.txt")},
+        {"--codes", "a\\b", scheme + QStringLiteral("a\\b.txt")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.name);
+        const TRun run = Run({QString::fromUtf8(c.option), QString::fromUtf8(c.name)});
+        EXPECT_EQ(run.Exit, 2);
+        EXPECT_EQ(run.Out, "");
+        const std::string start = "Cannot open file \"" + c.fileName.toStdString() + "\". ";
+        EXPECT_EQ(run.Err.rfind(start, 0), 0u) << run.Err;
+        EXPECT_GT(run.Err.size(), start.size() + 1) << "no reason given";
+    }
+
+    // The syllable list is read only once the scheme is found, and its absence reported alike.
+    folder.Remove("py.txt");
+    const TRun noList = Run({QStringLiteral("--check"), QStringLiteral("坏")});
+    EXPECT_EQ(noList.Exit, 2);
+    EXPECT_NE(noList.Err.find("py.txt\". "), std::string::npos) << noList.Err;
+}
+
+TEST_F(TCommandLineTest, WrongUseGivesExit2AndSaysSo)
+{
+    folder.Write("py.txt", kSyllables);
+    Scheme("好", GoodScheme());
+    for (const QStringList &arguments :
+         {QStringList{QStringLiteral("--codes")},
+          QStringList{QStringLiteral("--codes"), QStringLiteral("好"), QStringLiteral("--check"),
+                      QStringLiteral("好")},
+          QStringList{QStringLiteral("--codes"), QStringLiteral("好"), QStringLiteral("--bogus")},
+          QStringList{QStringLiteral("--check"), QStringLiteral("好"), QStringLiteral("多余")}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const TRun run = Run(arguments);
+        EXPECT_EQ(run.Exit, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_FALSE(run.Err.empty());
+    }
+}
+
+// The built program, as a user runs it: no display, a locale that is not UTF-8, the shipped data.
+TEST(CommandLineProgram, RunsWithoutADisplayAndWritesUtf8)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"})
+        environment.remove(QString::fromUtf8(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    const auto run = [&](const QStringList &arguments, QByteArray &out) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(MORVAUNT_APP_DIR "Morvaunt"), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        out = process.readAllStandardOutput();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    QByteArray out;
+    EXPECT_EQ(run({QStringLiteral("--codes"), QStringLiteral("微软双拼")}, out), 0);
+    EXPECT_TRUE(out.startsWith("a\toa\nai\tol\nan\toj\n")) << out.left(40).toStdString();
+    EXPECT_TRUE(out.contains("\nxing\tx;\n"));
+    EXPECT_EQ(out.count('\n'), 405);
+
+    EXPECT_EQ(run({QStringLiteral("--check"), QStringLiteral("微软双拼")}, out), 0);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(out);
+    EXPECT_FALSE(utf8.hasError());
+    EXPECT_TRUE(text.endsWith(QStringLiteral("py.txt 的 405 个音节都有两个键的编码。\n")))
+        << out.toStdString();
+    EXPECT_EQ(run({QStringLiteral("--check"), QStringLiteral("没有这个方案")}, out), 2);
+}
