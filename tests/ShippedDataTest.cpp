@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -33,6 +34,7 @@ struct TScheme
 const TScheme kSchemes[] = {
     {"鹤氏双拼", "Heshi"},        {"自然码", "Ziranma"},           {"智能ABC", "ZhinengABC"},
     {"拼音加加", "Pinyinjiajia"}, {"中文之星", "Zhongwenzhixing"}, {"国标双拼", "Guobiao"},
+    {"微软双拼", "Weiruan"},      {"搜狗双拼", "Sougou"},          {"紫光双拼", "Ziguang"},
 };
 
 void PrintTo(const TScheme &scheme, std::ostream *out)
@@ -94,9 +96,28 @@ bool IsLowerLetter(char c)
     return c >= 'a' && c <= 'z';
 }
 
+// A byte of a shipped code: a lower-case letter, or ; for the key right of L.
+bool IsLowerKey(char c)
+{
+    return IsLowerLetter(c) || c == ';';
+}
+
+// The rows of a reference table (UTF-8, tab-separated, a header line first unless told).
+std::vector<QStringList> ReferenceRows(const char *name, bool header = true)
+{
+    QFile file(QDir(QStringLiteral(MORVAUNT_REFERENCE_DIR)).filePath(QString::fromUtf8(name)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    std::vector<QStringList> rows;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (qsizetype i = header ? 1 : 0; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty())
+            rows.push_back(lines[i].trimmed().split(QLatin1Char('\t')));
+    return rows;
+}
+
 } // namespace
 
-TEST(ShippedData, TheSchemeFolderHoldsTheSixSchemesAndNothingElse)
+TEST(ShippedData, TheSchemeFolderHoldsTheNineSchemesAndNothingElse)
 {
     const QStringList files = QDir(DataPath(QStringLiteral("双拼方案"))).entryList(QDir::Files);
     std::set<std::string> names, expected;
@@ -126,7 +147,7 @@ TEST(ShippedData, TheSyllableListHoldsDistinctLowerCaseSyllables)
 {
     TStringList syllables;
     syllables.LoadFromFile(FromUnicode(DataPath(QStringLiteral("py.txt"))));
-    EXPECT_EQ(syllables.Count(), 393);
+    EXPECT_EQ(syllables.Count(), 405);
     std::set<AnsiString> seen;
     for (int i = 0; i < syllables.Count(); ++i) {
         const AnsiString &line = syllables[i];
@@ -155,7 +176,7 @@ class TShippedSchemeTest : public TWindowTest, public testing::WithParamInterfac
 {
 };
 
-TEST_P(TShippedSchemeTest, StartsAndGivesEverySyllableATwoLetterCode)
+TEST_P(TShippedSchemeTest, StartsAndGivesEverySyllableATwoKeyCode)
 {
     folder.CopyShippedData();
     const AnsiString name = Ansi(GetParam().name);
@@ -164,26 +185,85 @@ TEST_P(TShippedSchemeTest, StartsAndGivesEverySyllableATwoLetterCode)
 
     ASSERT_TRUE(seam.Errors.empty()) << seam.Errors.front();
     EXPECT_EQ(form->Caption(), "Morvaunt - " + name);
-    ASSERT_EQ(form->FSyllables->Count(), 393);
+    ASSERT_EQ(form->FSyllables->Count(), 405);
     for (int i = 0; i < form->FSyllables->Count(); ++i) {
         const AnsiString &syllable = (*form->FSyllables)[i];
         const AnsiString code = form->CodeOf(syllable);
-        EXPECT_TRUE(code.size() == 2 && IsLowerLetter(code[0]) && IsLowerLetter(code[1]))
+        EXPECT_TRUE(code.size() == 2 && IsLowerKey(code[0]) && IsLowerKey(code[1]))
             << syllable << " -> \"" << code << "\"";
     }
 
-    // Every part line's key code is one lower-case letter, as typed.
+    // Every part line's key code is one lower-case letter or ;, as typed; the twelve syllables
+    // without a consonant initial are given whole.
     ASSERT_EQ(form->FParts->Count(), form->FPartKeys->Count());
     for (int i = 0; i < form->FPartKeys->Count(); ++i) {
         const AnsiString &key = (*form->FPartKeys)[i];
-        EXPECT_TRUE(key.size() == 1 && IsLowerLetter(key[0])) << (*form->FParts)[i] << "=" << key;
+        EXPECT_TRUE(key.size() == 1 && IsLowerKey(key[0])) << (*form->FParts)[i] << "=" << key;
     }
+    EXPECT_EQ(form->FWholeSyllables->Count(), 12);
 
-    // Every key carries one Chinese character as its label.
-    for (int key = 0; key < 26; ++key) {
-        SCOPED_TRACE(std::string(1, char('a' + key)));
-        EXPECT_EQ(KeyLabels[key].size(), 2u) << KeyLabels[key];
-        EXPECT_TRUE(StartsWithHanzi(KeyLabels[key])) << KeyLabels[key];
+    // Every key that carries something has one Chinese character of GB 2312 level 1 as its label,
+    // each a different one; the ; key only where the scheme uses it.
+    const bool semicolon = KB->FSemicolonKey;
+    EXPECT_EQ(semicolon, form->FParts->IndexOf("ing") >= 0 &&
+                             (*form->FPartKeys)[form->FParts->IndexOf("ing")] == ";");
+    std::set<AnsiString> labels;
+    for (int slot = 0; slot < kKeyCount; ++slot) {
+        SCOPED_TRACE(std::string(1, slot == kSemicolonSlot ? ';' : char('a' + slot)));
+        const AnsiString &label = KeyLabels[slot];
+        if (slot == kSemicolonSlot && !semicolon) {
+            EXPECT_EQ(label, "");
+            continue;
+        }
+        ASSERT_EQ(label.size(), 2u) << label;
+        const int code =
+            (static_cast<unsigned char>(label[0]) << 8) | static_cast<unsigned char>(label[1]);
+        EXPECT_TRUE(code >= 0xB0A1 && code <= 0xD7F9) << label;
+        EXPECT_TRUE(labels.insert(label).second) << "twice: " << label;
+    }
+}
+
+// Every syllable of the shipped list gets, through the drill's own derivation, the code the
+// reference tables give: the key of its initial (zh, ch and sh from the layout, any other its own
+// letter) and that of its final, or the whole code of a syllable without a consonant initial.
+TEST_P(TShippedSchemeTest, EverySyllableGetsTheReferenceCode)
+{
+    const QString scheme = QString::fromUtf8(GetParam().name);
+    std::map<QString, QString> keys, whole;
+    for (const QStringList &row : ReferenceRows("layouts.tsv"))
+        if (row.value(0) == scheme)
+            keys[row.value(1)] = row.value(2);
+    for (const QStringList &row : ReferenceRows("zero-initial.tsv"))
+        if (row.value(0) == scheme)
+            whole[row.value(1)] = row.value(2);
+    ASSERT_EQ(keys.size(), 37u);
+    ASSERT_EQ(whole.size(), 12u);
+    std::vector<QString> syllables;
+    for (const QStringList &row : ReferenceRows("syllables.txt", false))
+        syllables.push_back(row.value(0));
+    ASSERT_EQ(syllables.size(), 405u);
+
+    folder.CopyShippedData();
+    folder.Write("Morvaunt.ini", Ansi("[常规]\r\n编码方案=") + FromUnicode(scheme) + "\r\n");
+    StartWindow();
+    ASSERT_TRUE(seam.Errors.empty()) << seam.Errors.front();
+    ASSERT_EQ(form->FSyllables->Count(), 405);
+    for (int i = 0; i < form->FSyllables->Count(); ++i) {
+        const QString syllable = syllables[size_t(i)];
+        EXPECT_EQ(ToUnicode((*form->FSyllables)[i]), syllable) << "line " << i + 1;
+        QString expected;
+        if (whole.count(syllable)) {
+            expected = whole[syllable];
+        } else {
+            const bool twoLetters =
+                QStringList{QStringLiteral("zh"), QStringLiteral("ch"), QStringLiteral("sh")}
+                    .contains(syllable.left(2));
+            const qsizetype initial = twoLetters ? 2 : 1;
+            const QString first = syllable.left(initial);
+            expected = (initial == 2 ? keys[first] : first) + keys[syllable.mid(initial)];
+        }
+        EXPECT_EQ(ToUnicode(form->CodeOf(FromUnicode(syllable))), expected)
+            << syllable.toStdString();
     }
 }
 

@@ -28,7 +28,7 @@ TEST_F(TWindowTest, StartsWithTheDefaultSchemeAndWritesItBackAtClose)
 
     EXPECT_TRUE(seam.Errors.empty()) << seam.Errors.front();
     EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
-    EXPECT_EQ(form->FSyllables->Count(), 393);
+    EXPECT_EQ(form->FSyllables->Count(), 405);
     EXPECT_TRUE(form->Handle()->isVisible());
     EXPECT_TRUE(form->DoubleBuffered());
     EXPECT_NE(KB, nullptr);
