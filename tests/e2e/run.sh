@@ -98,19 +98,29 @@ wm_pid=$!
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for 10 wm_ready || fatal "openbox manages the display"
 
-# The program and its window.
-(cd "$app" && QT_QPA_PLATFORM=xcb exec ./Morvaunt) >"$scratch/app.log" 2>&1 &
-app_pid=$!
+# The program and its window: sets wid and the client area's corner cx, cy and size cw, ch.
+start_app() {
+    (cd "$app" && QT_QPA_PLATFORM=xcb exec ./Morvaunt) >"$scratch/app.log" 2>&1 &
+    app_pid=$!
+    wid=""
+    if wait_for 15 find_window && [ -n "$wid" ]; then pass "the window appears"; else
+        cat "$scratch/app.log"
+        fatal "the window appears"
+    fi
+    # Client area on the screen: xwininfo's absolute corner is the inside of the frame.
+    local info
+    info=$(xwininfo -id "$wid")
+    cx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    cy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    cw=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    ch=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
 # Stops early when the program has ended.
 find_window() {
     wid=$(xdotool search --onlyvisible --name '^Morvaunt' 2>/dev/null | head -1)
     [ -n "$wid" ] || ! kill -0 "$app_pid" 2>/dev/null
 }
-wid=""
-if wait_for 15 find_window && [ -n "$wid" ]; then pass "the window appears"; else
-    cat "$scratch/app.log"
-    fatal "the window appears"
-fi
+start_app
 
 title=$(xdotool getwindowname "$wid")
 if [ "$title" = "Morvaunt - 鹤氏双拼" ]; then
@@ -119,12 +129,6 @@ else
     fail "caption 'Morvaunt - 鹤氏双拼', got '$title'"
 fi
 
-# Client area on the screen: xwininfo's absolute corner is the inside of the frame.
-info=$(xwininfo -id "$wid")
-cx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-cy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-cw=$(sed -n 's/^ *Width: *//p' <<<"$info")
-ch=$(sed -n 's/^ *Height: *//p' <<<"$info")
 if [ "$cw" = 754 ] && [ "$ch" = 395 ]; then
     pass "client area 754 x 395 at ($cx, $cy)"
 else
@@ -153,6 +157,8 @@ name() {
     if [ "$1" = "$face_lit" ]; then echo lit; elif [ "$1" = "$face_normal" ]; then echo normal; else echo "$1"; fi
 }
 shots=0
+# The two keys state_is reads, by name.
+first_name=N second_name=Q
 # state_is N Q HINT: key N's face and key Q's face (lit or normal) and the hint (shown or hidden),
 # read from a new screenshot; leaves what it saw in $seen.
 state_is() {
@@ -165,7 +171,7 @@ state_is() {
     local hint=hidden
     [ "$diff" -gt 0 ] && hint="other($diff)"
     [ "$dark" -ge 4 ] && hint=shown
-    seen="N $(name "$n"), Q $(name "$q"), hint $hint"
+    seen="$first_name $(name "$n"), $second_name $(name "$q"), hint $hint"
     [ "$(name "$n")" = "$1" ] && [ "$(name "$q")" = "$2" ] && [ "$hint" = "$3" ]
 }
 # expect WHAT N Q HINT
@@ -174,9 +180,9 @@ expect() {
     shift
     seen=""
     if wait_for 10 state_is "$@"; then
-        pass "$what: N $1, Q $2, hint $3"
+        pass "$what: $first_name $1, $second_name $2, hint $3"
     else
-        fail "$what: N $1, Q $2, hint $3; saw $seen"
+        fail "$what: $first_name $1, $second_name $2, hint $3; saw $seen"
     fi
     if [ -n "${E2E_SHOTS:-}" ]; then
         shots=$((shots + 1))
@@ -206,22 +212,25 @@ key q
 expect "right second key q, the next syllable" lit normal hidden
 
 # Closing through the window manager, as the close button does.
-wmctrl -i -c "$wid"
-gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-if wait_for 10 gone; then
-    wait "$app_pid"
-    rc=$?
-    app_pid=""
-    if [ "$rc" -eq 0 ]; then
-        pass "the program ends with exit code 0"
+close_app() {
+    wmctrl -i -c "$wid"
+    gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+    if wait_for 10 gone; then
+        wait "$app_pid"
+        rc=$?
+        app_pid=""
+        if [ "$rc" -eq 0 ]; then
+            pass "the program ends with exit code 0"
+        else
+            fail "the program ends with exit code 0, got $rc"
+        fi
     else
-        fail "the program ends with exit code 0, got $rc"
+        fail "the program ends after the window is closed"
+        stop "$app_pid"
+        app_pid=""
     fi
-else
-    fail "the program ends after the window is closed"
-    stop "$app_pid"
-    app_pid=""
-fi
+}
+close_app
 
 # A new settings file: "[常规]" CR LF "编码方案=鹤氏双拼" CR LF in GBK.
 printf '[\xb3\xa3\xb9\xe6]\r\n\xb1\xe0\xc2\xeb\xb7\xbd\xb0\xb8=\xba\xd7\xca\xcf\xcb\xab\xc6\xb4\r\n' \
@@ -370,4 +379,38 @@ if [ "$rc" -eq 0 ] && [[ "$stats" =~ ^niu$'\t'3$'\t'1$'\t'[0-9]+$'\t'[01]\.[0-9]
 else
     fail "--stats reads back three answers with one miss; rc $rc, got '$stats' $(cat "$scratch/stats.err")"
 fi
+
+# 微软双拼, as the menu leaves it chosen for the next start: xing is x, then ing on the ; key right
+# of L, for which the picture and the window grow by one key's place.
+printf 'xing\r\n' >"$app/py.txt"
+printf '[\xb3\xa3\xb9\xe6]\r\n\xb1\xe0\xc2\xeb\xb7\xbd\xb0\xb8=\xce\xa2\xc8\xed\xcb\xab\xc6\xb4\r\n' \
+    >"$app/Morvaunt.ini"
+start_app
+title=$(xdotool getwindowname "$wid")
+if [ "$title" = "Morvaunt - 微软双拼" ]; then
+    pass "caption '$title'"
+else
+    fail "caption 'Morvaunt - 微软双拼', got '$title'"
+fi
+if [ "$cw" = 784 ] && [ "$ch" = 395 ]; then
+    pass "client area 784 x 395 with the ; key"
+else
+    fail "client area 784 x 395 with the ; key, got $cw x $ch"
+fi
+xdotool windowactivate "$wid" 2>/dev/null
+if wait_for 10 active; then pass "the window is active"; else fatal "the window is active"; fi
+key_x=(134 148) key_semicolon=(696 74)
+at_n=$(point "${key_x[@]}")
+at_q=$(point "${key_semicolon[@]}")
+hint_area="$((cx + 140)),$((cy + 36)),20,16"
+background_at="$((cx + 700)),$((cy + 40))"
+first_name=X second_name=';'
+expect "first key before typing" lit normal hidden
+key x
+expect "right first key x" normal lit hidden
+key k
+expect "wrong second key k" normal lit shown
+key semicolon
+expect "right second key ;, the next syllable" lit normal hidden
+close_app
 finish
