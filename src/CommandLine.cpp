@@ -91,7 +91,8 @@ std::optional<int> RunCommandLine(const QStringList &arguments, std::ostream &ou
         WriteUtf8(err, parser->errorText() + QStringLiteral("\n"));
         return 2;
     }
-    if (parser->isSet(QStringLiteral("help"))) {
+    // The parser offers --help-all too; the program has no options of Qt's to add to it.
+    if (parser->isSet(QStringLiteral("help")) || parser->isSet(QStringLiteral("help-all"))) {
         WriteUtf8(out, parser->helpText());
         return 0;
     }

@@ -73,7 +73,7 @@ TEST_F(TCommandLineTest, WithoutOptionsOfItsOwnTheWindowStarts)
 
 TEST_F(TCommandLineTest, HelpAndVersion)
 {
-    for (const char *option : {"--help", "-h"}) {
+    for (const char *option : {"--help", "-h", "--help-all"}) {
         const TRun help = Run({QString::fromUtf8(option)});
         EXPECT_EQ(help.Exit, 0);
         EXPECT_NE(help.Out.find("--codes <NAME>"), std::string::npos) << help.Out;
