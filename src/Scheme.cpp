@@ -52,8 +52,8 @@ TSchemeLine ClassifySchemeLine(const AnsiString &line, TStringList &fields)
     if (StartsWithHanzi(text))
         return KeySlot(TKB::KeyIndex(keys)) >= 0 ? TSchemeLine::Label : TSchemeLine::BadLabel;
     if (!text.empty() && text[0] == kSyllableMarker)
-        return text.size() > 1 && IsTwoKeyCode(keys) ? TSchemeLine::Syllable
-                                                     : TSchemeLine::BadSyllable;
+        return text.size() > 1 && IsTwoKeyCode(keys, true) ? TSchemeLine::Syllable
+                                                           : TSchemeLine::BadSyllable;
     return TSchemeLine::Part;
 }
 
@@ -122,9 +122,10 @@ AnsiString SchemeCode(const TSchemeTables &tables, const AnsiString &syllable)
            KeyCodeOf(tables, syllable.substr(std::min<size_t>(1, syllable.size())));
 }
 
-bool IsTwoKeyCode(const AnsiString &code)
+bool IsTwoKeyCode(const AnsiString &code, bool semicolonKey)
 {
-    return code.size() == 2 && IsKeyByte(code[0]) && IsKeyByte(code[1]);
+    return code.size() == 2 && IsKeyByte(code[0]) && IsKeyByte(code[1]) &&
+           (semicolonKey || code.find(';') == AnsiString::npos);
 }
 
 bool UsesSemicolonKey(const TSchemeTables &tables)

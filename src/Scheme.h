@@ -53,7 +53,8 @@ void FillSchemeTables(const TStringList &lines, const TSchemeTables &tables);
 // of its initial (zh, ch or sh looked up, any other first letter its own key) and then the key of
 // the rest looked up as a final, each adding nothing when not found.
 AnsiString SchemeCode(const TSchemeTables &tables, const AnsiString &syllable);
-// Whether a code can be typed into the answer box: exactly two key bytes.
-bool IsTwoKeyCode(const AnsiString &code);
+// Whether a code can be typed into the answer box: exactly two key bytes, a ; only where the
+// scheme shows the ; key (semicolonKey, from UsesSemicolonKey).
+bool IsTwoKeyCode(const AnsiString &code, bool semicolonKey);
 // Whether the tables put a part, a label or a whole syllable's key on the ; key.
 bool UsesSemicolonKey(const TSchemeTables &tables);

@@ -78,9 +78,10 @@ void SchemeCodes(const AnsiString &name, TStringList &out)
     TOwnTables own;
     const TSchemeTables tables = own.Tables();
     LoadSchemeFile(name, lines, tables);
+    const bool semicolonKey = UsesSemicolonKey(tables);
     for (int i = 0; i < syllables.Count(); ++i) {
         const AnsiString code = SchemeCode(tables, syllables[i]);
-        out.Add(syllables[i] + "\t" + (IsTwoKeyCode(code) ? code : AnsiString()));
+        out.Add(syllables[i] + "\t" + (IsTwoKeyCode(code, semicolonKey) ? code : AnsiString()));
     }
 }
 
@@ -110,9 +111,10 @@ bool CheckScheme(const AnsiString &name, TStringList &out)
     int missing = 0;
     std::map<AnsiString, std::vector<AnsiString>> byCode;
     std::vector<AnsiString> codeOrder;
+    const bool semicolonKey = UsesSemicolonKey(tables);
     for (int i = 0; i < syllables.Count(); ++i) {
         const AnsiString code = SchemeCode(tables, syllables[i]);
-        if (!IsTwoKeyCode(code)) {
+        if (!IsTwoKeyCode(code, semicolonKey)) {
             ++missing;
             out.Add(Ansi("音节 ") + syllables[i] + Ansi(" 没有两个键的编码") +
                     (code.empty() ? AnsiString() : Ansi("（只得到") + Quoted(code) + Ansi("）")) +

@@ -216,8 +216,9 @@ void TfrmMain::NextSyllable()
         if (FSyllables->Count() == 0)
             throw EListError(0);
         FAnswerable.emplace();
+        const bool semicolonKey = UsesSemicolonKey(Tables());
         for (int i = 0; i < FSyllables->Count(); ++i) {
-            if (IsTwoKeyCode(CodeOf((*FSyllables)[i])))
+            if (IsTwoKeyCode(CodeOf((*FSyllables)[i]), semicolonKey))
                 FAnswerable->push_back(i);
         }
     }

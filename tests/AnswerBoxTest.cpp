@@ -93,13 +93,29 @@ TEST_F(TAnswerBoxTest, OnlyCodesOfTwoLettersAreDrilled)
         const char *scheme;
         bool answerable;
     } rows[] = {
-        {"qiu", "iu=q\r\n", true},  {"qiu", "iu=Q\r\n", true},    {"qiu", "iu=a\r\n", true},
-        {"qiu", "iu=A\r\n", true},  {"qiu", "iu=z\r\n", true},    {"qiu", "iu=Z\r\n", true},
-        {"qiu", "iu=@\r\n", false}, {"qiu", "iu=[\r\n", false},   {"qiu", "iu=`\r\n", false},
-        {"qiu", "iu={\r\n", false}, {"ding", "ing=;\r\n", false}, {"qiu", "iu=1\r\n", false},
-        {"Ziu", "iu=q\r\n", true},  {"Aiu", "iu=q\r\n", true},    {"ziu", "iu=q\r\n", true},
-        {"aiu", "iu=q\r\n", true},  {"@iu", "iu=q\r\n", false},   {"[iu", "iu=q\r\n", false},
-        {"`iu", "iu=q\r\n", false}, {"{iu", "iu=q\r\n", false},   {";iu", "iu=q\r\n", false},
+        {"qiu", "iu=q\r\n", true},
+        {"qiu", "iu=Q\r\n", true},
+        {"qiu", "iu=a\r\n", true},
+        {"qiu", "iu=A\r\n", true},
+        {"qiu", "iu=z\r\n", true},
+        {"qiu", "iu=Z\r\n", true},
+        {"qiu", "iu=@\r\n", false},
+        {"qiu", "iu=[\r\n", false},
+        {"qiu", "iu=`\r\n", false},
+        {"qiu", "iu={\r\n", false},
+        {"ding", "ing=;\r\n", true},
+        {"qiu", "iu=1\r\n", false},
+        {"Ziu", "iu=q\r\n", true},
+        {"Aiu", "iu=q\r\n", true},
+        {"ziu", "iu=q\r\n", true},
+        {"aiu", "iu=q\r\n", true},
+        {"@iu", "iu=q\r\n", false},
+        {"[iu", "iu=q\r\n", false},
+        {"`iu", "iu=q\r\n", false},
+        {"{iu", "iu=q\r\n", false},
+        {";iu", "iu=q\r\n", false},
+        // ; is a key only where the scheme shows the ; key, by a part, a label or a syllable on it.
+        {";iu", "iu=q\r\n行=;\r\n", true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.syllable) + " with " + row.scheme);

@@ -64,7 +64,8 @@ TEST_F(TChooserTest, KeepsTheNameOfAFileOfTheSchemeFolderAtOnce)
     }
     EXPECT_TRUE(seam.Errors.empty());
     EXPECT_TRUE(seam.Messages.empty());
-    EXPECT_EQ(QDir(ToUnicode(folder.Path() + Ansi("双拼方案"))).entryList(QDir::Files).size(), 8);
+    // Nothing copied: the nine shipped schemes and the two written here.
+    EXPECT_EQ(QDir(ToUnicode(folder.Path() + Ansi("双拼方案"))).entryList(QDir::Files).size(), 11);
 }
 
 TEST_F(TChooserTest, SetsUpTheDialogOnTheSchemeFolder)
@@ -164,8 +165,9 @@ TEST_F(TChooserTest, RefusesAFileTheNextStartCouldNotOpen)
         EXPECT_NE(seam.Errors[0].find(Ansi(row.message)), AnsiString::npos) << seam.Errors[0];
         EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼"));
         EXPECT_EQ(folder.Settings(), "<missing>");
+        // Nothing is copied: the folder holds the nine shipped schemes only.
         EXPECT_EQ(QDir(ToUnicode(folder.Path() + Ansi("双拼方案"))).entryList(QDir::Files).size(),
-                  6);
+                  9);
         TearDown();
     }
 }
