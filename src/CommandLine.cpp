@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "record/StatsCommand.h"
 #include "SchemeCheck.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/StringList.h"
@@ -28,6 +29,11 @@ struct TOptions
                                             "编码相同的音节、有部件却没有标签的键。"
                                             "每个音节都有编码时退出码为 0，否则为 1。"),
                              QStringLiteral("NAME")};
+    QCommandLineOption Stats{QStringLiteral("stats"),
+                             QStringLiteral("方案 NAME 的练习记录：py.txt 的每个音节一行，"
+                                            "以制表符分隔：音节、回答次数、出错次数、"
+                                            "每个音节的毫秒数中位数、把握度。"),
+                             QStringLiteral("NAME")};
 };
 
 // The parser with the options added; help and version too.
@@ -43,6 +49,7 @@ std::unique_ptr<QCommandLineParser> MakeParser(const TOptions &options)
     parser->addVersionOption();
     parser->addOption(options.Codes);
     parser->addOption(options.Check);
+    parser->addOption(options.Stats);
     return parser;
 }
 
@@ -102,11 +109,14 @@ std::optional<int> RunCommandLine(const QStringList &arguments, std::ostream &ou
     }
     const bool codes = parser->isSet(options.Codes);
     const bool check = parser->isSet(options.Check);
-    if (codes == check || !parser->positionalArguments().isEmpty()) {
-        WriteUtf8(err, QStringLiteral("只能给一个选项：--codes NAME 或 --check NAME。"
+    const bool stats = parser->isSet(options.Stats);
+    if (int(codes) + int(check) + int(stats) != 1 || !parser->positionalArguments().isEmpty()) {
+        WriteUtf8(err, QStringLiteral("只能给一个选项：--codes NAME、--check NAME 或 --stats NAME。"
                                       "用 --help 查看用法。\n"));
         return 2;
     }
+    if (stats)
+        return PrintStats(SchemeName(parser->value(options.Stats)), out, err);
     TStringList lines;
     try {
         if (codes) {

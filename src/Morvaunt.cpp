@@ -1,6 +1,5 @@
 #include "CommandLine.h"
 #include "main.h"
-#include "record/StatsCommand.h"
 #include "toolkit/Application.h"
 
 #include <QCoreApplication>
@@ -10,8 +9,6 @@
 
 int main(int argc, char *argv[])
 {
-    if (const std::optional<int> code = RunStatsCommand(argc, argv))
-        return *code;
     // An option of the program's own runs without a window, so without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

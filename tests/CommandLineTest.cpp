@@ -78,6 +78,7 @@ TEST_F(TCommandLineTest, HelpAndVersion)
         EXPECT_EQ(help.Exit, 0);
         EXPECT_NE(help.Out.find("--codes <NAME>"), std::string::npos) << help.Out;
         EXPECT_NE(help.Out.find("--check <NAME>"), std::string::npos) << help.Out;
+        EXPECT_NE(help.Out.find("--stats <NAME>"), std::string::npos) << help.Out;
         EXPECT_NE(help.Out.find("--version"), std::string::npos) << help.Out;
         EXPECT_EQ(help.Err, "");
     }
@@ -208,6 +209,9 @@ TEST_F(TCommandLineTest, WrongUseGivesExit2AndSaysSo)
           QStringList{QStringLiteral("--codes"), QStringLiteral("好"), QStringLiteral("--check"),
                       QStringLiteral("好")},
           QStringList{QStringLiteral("--codes"), QStringLiteral("好"), QStringLiteral("--bogus")},
+          QStringList{QStringLiteral("--stats"), QStringLiteral("好"), QStringLiteral("--check"),
+                      QStringLiteral("好")},
+          QStringList{QStringLiteral("--stats")},
           QStringList{QStringLiteral("--check"), QStringLiteral("好"), QStringLiteral("多余")}}) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const TRun run = Run(arguments);

@@ -5,14 +5,10 @@
 #include "toolkit/Files.h"
 #include "toolkit/StringList.h"
 
-#include <QCoreApplication>
 #include <QString>
-#include <QStringList>
 
 #include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <memory>
 
 namespace {
 
@@ -22,21 +18,6 @@ std::string Utf8(const AnsiString &text)
 }
 
 } // namespace
-
-std::optional<int> RunStatsCommand(int argc, char **argv)
-{
-    if (argc < 2 || std::strcmp(argv[1], "--stats") != 0)
-        return std::nullopt;
-    std::unique_ptr<QCoreApplication> application;
-    if (!QCoreApplication::instance())
-        application = std::make_unique<QCoreApplication>(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 3) {
-        std::cerr << "用法：Morvaunt --stats 方案名\n";
-        return 2;
-    }
-    return PrintStats(FromUnicode(arguments[2]), std::cout, std::cerr);
-}
 
 int PrintStats(const AnsiString &scheme, std::ostream &out, std::ostream &err)
 {
