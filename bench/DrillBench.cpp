@@ -1,5 +1,7 @@
 #include "Bench.h"
 
+#include "record/RecordStore.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -90,6 +92,10 @@ void RightSecondKey(benchmark::State &state)
     const int beeps = Record().Beeps;
     for (auto _ : state) {
         state.PauseTiming();
+        // A learner answers a syllable a second at most: the last answer is on the disk before the
+        // next one, as it would be.
+        if (TRecordStore *store = window.Form().FRecorder.Store())
+            store->Wait();
         const AnsiString code = window.Form().FExpected;
         Type(window.Box(), code[0]);
         state.ResumeTiming();
@@ -97,6 +103,8 @@ void RightSecondKey(benchmark::State &state)
     }
     if (Record().Beeps != beeps || !window.Box()->text().isEmpty())
         state.SkipWithError("the drill did not take the right answers");
+    if (!window.Form().FRecorder.Store() || window.Form().FRecorder.Store()->Failed())
+        state.SkipWithError("the answers were not recorded");
 }
 BENCHMARK(RightSecondKey)->Arg(0)->Arg(50000);
 
