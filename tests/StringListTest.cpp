@@ -2,7 +2,10 @@
 #include "Fixture.h"
 #include "toolkit/Exceptions.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -266,4 +269,64 @@ TEST(StringList, ClearEmptiesAndAddAppends)
     EXPECT_EQ(list.Count(), 0);
     list.Add("x");
     EXPECT_EQ(Items(list), TLines{"x"});
+}
+
+// Runs in a child process of the test below, under the locale it is given.
+TEST(StringListLocale, IgnoresLetterCaseOnly)
+{
+    if (qEnvironmentVariableIsEmpty("MORVAUNT_LOCALE_CHILD"))
+        GTEST_SKIP() << "run by StringList.IgnoresLetterCaseOnlyInEveryLocale";
+    const struct
+    {
+        AnsiString a, b;
+        bool equal;
+    } rows[] = {
+        {"iu", "IU", true},
+        {"Iu=Q", "iU=q", true},
+        {Ansi("秋=q"), Ansi("秋=Q"), true},
+        {Ansi("ｉｕ"), "iu", false},
+        {Ansi("ＩＵ"), "iu", false},
+        {"i\x01u", "iu", false},
+        {"iu\x7f", "iu", false},
+        {"\x1fiu", "iu", false},
+        {"i u", "iu", false},
+        {Ansi("iū"), "iu", false},
+        {Ansi("秋"), Ansi("丘"), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.a + " vs " + row.b);
+        EXPECT_EQ(AnsiCompareText(row.a, row.b) == 0, row.equal);
+        EXPECT_EQ(Sign(AnsiCompareText(row.a, row.b)), -Sign(AnsiCompareText(row.b, row.a)));
+    }
+    TStringList list = ListOf({Ansi("ｉｕ=q"), "i\x01u=q", "IU=Q", "iu\x7f=q", Ansi("ＩＵ=Q")});
+    list.Sort();
+    const int found = list.IndexOf("iu=q");
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(list[found], "IU=Q");
+    EXPECT_EQ(list.IndexOf(Ansi("ｉｕ=Q")), list.IndexOf(Ansi("ＩＵ=q")));
+    EXPECT_NE(list.IndexOf(Ansi("ｉｕ=Q")), found);
+    TStringList unsorted = ListOf({Ansi("ｉｕ=q"), "i\x01u=q", "IU=Q"});
+    EXPECT_EQ(unsorted.IndexOf("iu=q"), 2);
+    for (int i = 1; i < list.Count(); ++i)
+        EXPECT_LE(AnsiCompareText(list[i - 1], list[i]), 0) << i;
+}
+
+TEST(StringList, IgnoresLetterCaseOnlyInEveryLocale)
+{
+    for (const char *locale : {"C.UTF-8", "en_US.UTF-8", "zh_CN.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+        environment.insert(QStringLiteral("MORVAUNT_LOCALE_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=StringListLocale.IgnoresLetterCaseOnly")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
+    }
 }

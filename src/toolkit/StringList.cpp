@@ -12,6 +12,22 @@
 #include <numeric>
 #include <unordered_map>
 
+// A text's place in the order: the locale's collation first, then, among texts the collation
+// finds alike, their case-folded text. So two texts are equal only when they differ in letter case
+// alone: the collation also lets full-width and ASCII letters, or a text with and without control
+// characters, pass as alike.
+struct TSortKey
+{
+    QCollatorSortKey Collation;
+    QString Folded;
+
+    int compare(const TSortKey &other) const
+    {
+        const int order = Collation.compare(other.Collation);
+        return order != 0 ? order : Folded.compare(other.Folded);
+    }
+};
+
 namespace {
 
 const QCollator &Collator()
@@ -27,14 +43,15 @@ const QCollator &Collator()
 // Every comparison goes through sort keys, so sorting and finding can never disagree. Qt 6.4 builds
 // the C locale's keys from the bare UTF-8 text whatever the case setting, so there the text is
 // folded first; the locale's own compare() folds it the same way.
-QCollatorSortKey SortKey(const AnsiString &text)
+TSortKey SortKey(const AnsiString &text)
 {
     static const bool foldFirst = Collator().locale().language() == QLocale::C;
     const QString unicode = ToUnicode(text);
-    return Collator().sortKey(foldFirst ? unicode.toCaseFolded() : unicode);
+    QString folded = unicode.toCaseFolded();
+    return {Collator().sortKey(foldFirst ? folded : unicode), std::move(folded)};
 }
 
-bool KeyLess(const QCollatorSortKey &a, const QCollatorSortKey &b)
+bool KeyLess(const TSortKey &a, const TSortKey &b)
 {
     return a.compare(b) < 0;
 }
@@ -47,7 +64,7 @@ constexpr size_t kMaxRemembered = 4096;
 
 struct TStringList::TIndex
 {
-    std::vector<QCollatorSortKey> Keys; // of each item, at its index
+    std::vector<TSortKey> Keys; // of each item, at its index
     // The item indices in key order, equal keys by index; empty while the items are in key order.
     std::vector<int> Order;
     // The texts searched for so far, each with its result.
@@ -118,7 +135,7 @@ void TStringList::SetText(const AnsiString &bytes)
 void TStringList::Sort()
 {
     auto index = std::make_unique<TIndex>();
-    std::vector<QCollatorSortKey> keys;
+    std::vector<TSortKey> keys;
     keys.reserve(FItems.size());
     for (const AnsiString &item : FItems)
         keys.push_back(SortKey(item));
@@ -148,7 +165,7 @@ const TStringList::TIndex &TStringList::Index() const
     for (const AnsiString &item : FItems)
         index->Keys.push_back(SortKey(item));
     if (!std::is_sorted(index->Keys.begin(), index->Keys.end(), KeyLess)) {
-        const std::vector<QCollatorSortKey> &keys = index->Keys;
+        const std::vector<TSortKey> &keys = index->Keys;
         index->Order.resize(FItems.size());
         std::iota(index->Order.begin(), index->Order.end(), 0);
         std::sort(index->Order.begin(), index->Order.end(), [&keys](int a, int b) {
@@ -169,18 +186,17 @@ int TStringList::IndexOf(const AnsiString &text) const
     if (known != index.Found.end())
         return known->second;
 
-    const QCollatorSortKey needle = SortKey(text);
-    const std::vector<QCollatorSortKey> &keys = index.Keys;
+    const TSortKey needle = SortKey(text);
+    const std::vector<TSortKey> &keys = index.Keys;
     int found = -1;
     if (index.Order.empty()) {
         const auto at = std::lower_bound(keys.begin(), keys.end(), needle, KeyLess);
         if (at != keys.end() && at->compare(needle) == 0)
             found = int(at - keys.begin());
     } else {
-        const auto at = std::lower_bound(index.Order.begin(), index.Order.end(), needle,
-                                         [&keys](int item, const QCollatorSortKey &key) {
-                                             return KeyLess(keys[size_t(item)], key);
-                                         });
+        const auto at = std::lower_bound(
+            index.Order.begin(), index.Order.end(), needle,
+            [&keys](int item, const TSortKey &key) { return KeyLess(keys[size_t(item)], key); });
         if (at != index.Order.end() && keys[size_t(*at)].compare(needle) == 0)
             found = *at;
     }

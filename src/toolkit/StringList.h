@@ -30,7 +30,8 @@ public:
     // line end counts, and a final line end adds no empty line. No byte-order mark handling.
     void SetText(const AnsiString &bytes);
 
-    // Ascending, by the user locale's collation with letter case ignored.
+    // Ascending, by the user locale's collation with letter case ignored; in every locale, two
+    // texts count as equal only when they differ in letter case alone.
     void Sort();
     // The first index whose item equals text under the comparison Sort uses, or -1.
     int IndexOf(const AnsiString &text) const;
