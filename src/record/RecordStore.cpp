@@ -202,6 +202,18 @@ void AddAnswer(const QSqlDatabase &db, const TAttempt &a)
     AddToTotals(db, a);
 }
 
+void ClearScheme(const QSqlDatabase &db, const AnsiString &name)
+{
+    const QString scheme = ToUnicode(name);
+    TStatement(db, "DELETE FROM wrong WHERE attempt IN (SELECT id FROM attempt WHERE scheme = ?)")
+        .Run(scheme);
+    TStatement(db, "DELETE FROM attempt WHERE scheme = ?").Run(scheme);
+    TStatement(db, "DELETE FROM stat WHERE scheme = ?").Run(scheme);
+    TStatement(db, "DELETE FROM confusion WHERE scheme = ?").Run(scheme);
+    TStatement(db, "DELETE FROM day WHERE scheme = ?").Run(scheme);
+    TStatement(db, "DELETE FROM scheme WHERE name = ?").Run(scheme);
+}
+
 // Version 1 to 2: the totals, rebuilt from every answer in the order they were given.
 void MigrateFrom1(const QSqlDatabase &db)
 {
@@ -335,6 +347,9 @@ void OpenForWriting(QSqlDatabase db)
             .Run(QString::number(kSchemaVersion));
         transaction.Commit();
     }
+    // The answers of the last days, for the progress window's chart, are found through this
+    // index; a file made before it gets it here.
+    Exec(db, "CREATE INDEX IF NOT EXISTS attempt_shown ON attempt (scheme, shown)");
     // Each answer is on the disk when its transaction ends.
     Exec(db, "PRAGMA synchronous = FULL");
 }
@@ -382,9 +397,22 @@ void TRecordStore::Add(const TAttempt &attempt)
         std::lock_guard<std::mutex> lock(FMutex);
         if (FFailed)
             return;
-        FQueue.push_back(attempt);
+        FQueue.push_back({attempt, AnsiString()});
     }
     FWake.notify_one();
+}
+
+bool TRecordStore::Clear(const AnsiString &scheme)
+{
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        if (FFailed)
+            return false;
+        FQueue.push_back({TAttempt(), scheme});
+    }
+    FWake.notify_one();
+    Wait();
+    return !Failed();
 }
 
 void TRecordStore::Wait()
@@ -421,7 +449,7 @@ void TRecordStore::Run()
         fail(error.Reason);
     }
     for (;;) {
-        TAttempt attempt;
+        TJob job;
         {
             std::unique_lock<std::mutex> lock(FMutex);
             FBusy = false;
@@ -429,14 +457,17 @@ void TRecordStore::Run()
             FWake.wait(lock, [this] { return !FQueue.empty() || FStopping; });
             if (FQueue.empty())
                 break;
-            attempt = std::move(FQueue.front());
+            job = std::move(FQueue.front());
             FQueue.pop_front();
             FBusy = true;
         }
         try {
             QSqlDatabase db = connection->Db();
             TTransaction transaction(db);
-            AddAnswer(db, attempt);
+            if (job.ClearScheme.empty())
+                AddAnswer(db, job.Attempt);
+            else
+                ClearScheme(db, job.ClearScheme);
             transaction.Commit();
         } catch (const ERecord &error) {
             fail(error.Reason);
@@ -530,6 +561,35 @@ bool TRecordStore::ReadMedianTimes(const AnsiString &fileName, const AnsiString 
             std::sort(list.begin(), list.end());
             const size_t half = list.size() / 2;
             medians[syllable] = list.size() % 2 ? list[half] : (list[half - 1] + list[half]) / 2;
+        }
+        return true;
+    } catch (const ERecord &failure) {
+        error = RecordFailureMessage(fileName, failure.Reason);
+        return false;
+    }
+}
+
+bool TRecordStore::ReadDayMedians(const AnsiString &fileName, const AnsiString &scheme,
+                                  long long since, std::map<AnsiString, int> &medians,
+                                  AnsiString &error)
+{
+    medians.clear();
+    try {
+        std::unique_ptr<TConnection> connection;
+        if (!OpenForReading(fileName, connection))
+            return true;
+        TStatement answers(connection->Db(),
+                           "SELECT shown, g1 + g2 FROM attempt WHERE scheme = ? AND shown >= ?"
+                           " AND away = 0 AND g1 <= ? AND g2 <= ?");
+        answers.Run(ToUnicode(scheme), qlonglong(since), kAwayMs, kAwayMs);
+        std::map<AnsiString, std::vector<int>> times;
+        while (answers.Next())
+            times[Day(answers.Value(0).toLongLong()).toStdString()].push_back(
+                answers.Value(1).toInt());
+        for (auto &[day, list] : times) {
+            std::sort(list.begin(), list.end());
+            const size_t half = list.size() / 2;
+            medians[day] = list.size() % 2 ? list[half] : (list[half - 1] + list[half]) / 2;
         }
         return true;
     } catch (const ERecord &failure) {

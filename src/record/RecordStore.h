@@ -70,6 +70,10 @@ public:
 
     // Queues one answer; returns at once.
     void Add(const TAttempt &attempt);
+    // Removes everything recorded under one scheme, in one transaction after the answers queued
+    // so far; other schemes keep theirs. Returns when it is done: false when the store had failed
+    // or failed now.
+    bool Clear(const AnsiString &scheme);
     // Returns when every answer queued so far is written (or the store has failed).
     void Wait();
     bool Failed() const;
@@ -82,8 +86,19 @@ public:
     // answer of the scheme, so it is for the command line, not for the window.
     static bool ReadMedianTimes(const AnsiString &fileName, const AnsiString &scheme,
                                 std::map<AnsiString, int> &medians, AnsiString &error);
+    // The median whole time in ms of the answers with usable timing of each day (yyyy-mm-dd,
+    // local time) from since on, in ms since 1970. Reads only those days' answers.
+    static bool ReadDayMedians(const AnsiString &fileName, const AnsiString &scheme,
+                               long long since, std::map<AnsiString, int> &medians,
+                               AnsiString &error);
 
 private:
+    // An answer to add, or a scheme whose record goes.
+    struct TJob
+    {
+        TAttempt Attempt;
+        AnsiString ClearScheme;
+    };
     void Run();
 
     const AnsiString FFileName;
@@ -92,7 +107,7 @@ private:
     mutable std::mutex FMutex;
     std::condition_variable FWake;
     std::condition_variable FIdle;
-    std::deque<TAttempt> FQueue;
+    std::deque<TJob> FQueue;
     bool FBusy = true; // opening counts as busy
     bool FStopping = false;
     bool FFailed = false;
