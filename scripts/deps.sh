@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev libcanberra-dev                # the program
     libqt6svg6                                  # the window icon (SVG)
     libqt6sql6-sqlite                           # its record of answers (the SQLite driver)
+    qt6-charts-dev libqt6opengl6-dev            # the progress window's chart (Charts needs OpenGL's CMake files)
     googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
     xvfb openbox xdotool wmctrl x11-utils x11-apps imagemagick   # the real-window test
     fonts-wqy-microhei fonts-liberation2 fonts-wine              # Chinese text, Arial and Tahoma

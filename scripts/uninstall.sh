@@ -21,9 +21,9 @@ remove() {
 }
 remove "$desktop"
 remove "$icon"
-# Only what install.sh puts into the folder: the executable and the data beside it, the scheme
-# folder included (with any scheme added to it).
-for name in Morvaunt py.txt key0.bmp key1.bmp 双拼方案; do
+# Only what install.sh puts into the folder: the executable, the chart library and the data beside
+# it, the scheme folder included (with any scheme added to it).
+for name in Morvaunt libmorvaunt_charts.so py.txt key0.bmp key1.bmp 双拼方案; do
     remove "$dest/$name"
 done
 if [ "$purge" -eq 1 ]; then

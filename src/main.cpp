@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "SchemeChooser.h"
+#include "progress/Progress.h"
 #include "simString.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Exceptions.h"
@@ -127,6 +128,9 @@ TfrmMain::TfrmMain()
     pm1.Add(N1);
     pm1.Add(H1);
     pm1.Add(D1);
+    P1.SetCaption(Ansi("学习进度(&P)"));
+    P1.OnClick = [this] { ShowProgress(*this); };
+    pm1.Add(P1);
     pm1.Add(N2);
     pm1.Add(A1);
     SetPopupMenu(&pm1);

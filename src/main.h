@@ -44,6 +44,8 @@ public:
     TLabel lbl4;    // this session's figures
     TTimer tmrHint; // lights the next key when the delay is over
 
+    TMenuItem P1{*this}; // opens the progress window
+
     std::unique_ptr<TStringList> FSchemeLines; // the scheme file's lines, sorted
     std::unique_ptr<TStringList> FSyllables;   // "py.txt" in file order
     std::unique_ptr<TStringList> FParts;       // initials zh, ch, sh and finals of the scheme ...

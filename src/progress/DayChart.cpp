@@ -1,0 +1,82 @@
+// The chart of the last days, built as a library of its own (see DayChart.h).
+#include "progress/DayChart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDate>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QPainter>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+qreal Noon(const std::string &day)
+{
+    const QDate date = QDate::fromString(QString::fromStdString(day), Qt::ISODate);
+    return qreal(QDateTime(date, QTime(12, 0)).toMSecsSinceEpoch());
+}
+
+// One figure over the days, a point for each day that has it.
+QChartView *Chart(const std::vector<TDayPoint> &days, const char *name, const QString &title,
+                  double (*value)(const TDayPoint &), const QString &format, QWidget *parent)
+{
+    auto *series = new QLineSeries;
+    series->setObjectName(QString::fromLatin1(name));
+    series->setPointsVisible(true);
+    double top = 0;
+    for (const TDayPoint &day : days) {
+        const double y = value(day);
+        if (y < 0)
+            continue;
+        series->append(Noon(day.Day), y);
+        top = std::max(top, y);
+    }
+    auto *chart = new QChart;
+    chart->addSeries(series);
+    chart->setTitle(title);
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 2, 4, 2));
+    auto *x = new QDateTimeAxis;
+    x->setFormat(QStringLiteral("MM-dd"));
+    x->setTickCount(6);
+    if (!days.empty())
+        x->setRange(QDateTime::fromMSecsSinceEpoch(qint64(Noon(days.front().Day))),
+                    QDateTime::fromMSecsSinceEpoch(qint64(Noon(days.back().Day))));
+    auto *y = new QValueAxis;
+    y->setLabelFormat(format);
+    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    y->applyNiceNumbers();
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    auto *view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT QWidget *MorvauntCreateDayChart(const std::vector<TDayPoint> &days,
+                                                         QWidget *parent)
+{
+    auto *widget = new QWidget(parent);
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Chart(
+        days, "attempts", QString::fromUtf8("每天答题数"),
+        [](const TDayPoint &d) { return double(d.Attempts); }, QStringLiteral("%d"), widget));
+    layout->addWidget(Chart(
+        days, "cleanShare", QString::fromUtf8("无错答对的比例（%）"),
+        [](const TDayPoint &d) { return d.CleanShare < 0 ? -1 : 100 * d.CleanShare; },
+        QStringLiteral("%d"), widget));
+    layout->addWidget(Chart(
+        days, "medianMs", QString::fromUtf8("每个音节用时的中位数（毫秒）"),
+        [](const TDayPoint &d) { return d.MedianMs; }, QStringLiteral("%d"), widget));
+    return widget;
+}

@@ -1,0 +1,252 @@
+#include "progress/ProgressModel.h"
+
+#include "record/Attempt.h"
+
+#include <QDate>
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+const char *const kInitials[] = {"b", "p", "m",  "f",  "d",  "t", "n", "l", "g", "k", "h", "j",
+                                 "q", "x", "zh", "ch", "sh", "r", "z", "c", "s", "y", "w"};
+
+constexpr TColor kWeakColor = 0xCC0000;
+constexpr TColor kStrongColor = 0x60D788;
+constexpr double kPaleWhite = 0.6; // share of white in a pale colour
+constexpr int kFewAnswers = 3;
+
+TColor Mix(TColor from, TColor to, double share)
+{
+    TColor result = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+        result |= TColor(std::lround(a + (b - a) * share)) << shift;
+    }
+    return result;
+}
+
+bool Drillable(const AnsiString &code)
+{
+    return code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
+           std::isalpha(static_cast<unsigned char>(code[1]));
+}
+
+AnsiString Upper(AnsiString text)
+{
+    for (char &c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+AnsiString Number(long long value)
+{
+    return std::to_string(value);
+}
+
+THeader Header(const AnsiString &text, const TStat &stat)
+{
+    THeader header;
+    header.Text = text;
+    header.Stat = stat;
+    header.Confidence = RawConfidence(stat);
+    header.Fill = ConfidenceColor(header.Confidence);
+    if (stat.n < kFewAnswers)
+        header.Fill = PaleColor(header.Fill);
+    return header;
+}
+
+// The key of each final: the second key of a syllable that has a consonant initial, which is the
+// final's own key; for a final found only without an initial, the second key of that syllable.
+std::map<AnsiString, char> FinalKeys(const std::vector<TSyllableCode> &syllables)
+{
+    std::map<AnsiString, char> keys, fallback;
+    for (const TSyllableCode &line : syllables) {
+        if (!Drillable(line.Code))
+            continue;
+        AnsiString initial, final;
+        SplitSyllable(line.Syllable, initial, final);
+        const char key = char(std::toupper(static_cast<unsigned char>(line.Code[1])));
+        (initial.empty() ? fallback : keys).emplace(final, key);
+    }
+    for (const auto &[final, key] : fallback)
+        keys.emplace(final, key);
+    return keys;
+}
+
+TGrid BuildGrid(const std::vector<TSyllableCode> &syllables, const TSchemeRecord &record)
+{
+    TGrid grid;
+    std::vector<AnsiString> rows(std::begin(kInitials), std::end(kInitials));
+    rows.push_back(AnsiString());
+    std::vector<AnsiString> columns;
+    for (const TSyllableCode &line : syllables) {
+        AnsiString initial, final;
+        SplitSyllable(line.Syllable, initial, final);
+        if (line.Syllable.empty())
+            continue;
+        if (std::find(rows.begin(), rows.end(), initial) == rows.end())
+            rows.insert(rows.end() - 1, initial);
+        if (std::find(columns.begin(), columns.end(), final) == columns.end())
+            columns.push_back(final);
+    }
+    const std::map<AnsiString, char> keys = FinalKeys(syllables);
+    const auto keyOf = [&keys](const AnsiString &final) {
+        const auto found = keys.find(final);
+        return found == keys.end() ? 0 : found->second;
+    };
+    // Finals with no key known go last.
+    std::sort(columns.begin(), columns.end(), [&](const AnsiString &a, const AnsiString &b) {
+        const int ka = keyOf(a) ? keyOf(a) : 256, kb = keyOf(b) ? keyOf(b) : 256;
+        return ka != kb ? ka < kb : a < b;
+    });
+
+    for (const AnsiString &initial : rows)
+        grid.Rows.push_back(Header(initial, TSchemeRecord::Find(record.Initials, initial)));
+    for (const AnsiString &final : columns) {
+        grid.Columns.push_back(Header(final, TSchemeRecord::Find(record.Finals, final)));
+        grid.Columns.back().Key = keyOf(final);
+    }
+    grid.Cells.assign(rows.size(), std::vector<TCell>(columns.size()));
+    for (const TSyllableCode &line : syllables) {
+        AnsiString initial, final;
+        SplitSyllable(line.Syllable, initial, final);
+        if (line.Syllable.empty())
+            continue;
+        const size_t r = std::find(rows.begin(), rows.end(), initial) - rows.begin();
+        const size_t c = std::find(columns.begin(), columns.end(), final) - columns.begin();
+        TCell &cell = grid.Cells[r][c];
+        if (!cell.Syllable.empty()) // a line listed twice keeps its first place
+            continue;
+        cell.Syllable = line.Syllable;
+        cell.Code = Upper(line.Code);
+        cell.Stat = TSchemeRecord::Find(record.Syllables, line.Syllable);
+        cell.Confidence = record.ConfidenceOf(line.Syllable);
+        cell.Fill = ConfidenceColor(cell.Confidence);
+        cell.Pale = cell.Stat.n < kFewAnswers;
+        if (cell.Pale)
+            cell.Fill = PaleColor(cell.Fill);
+        cell.Outline = cell.Stat.n == 0;
+        cell.Tip = CellTip(cell, record.Confusions);
+    }
+    return grid;
+}
+
+std::vector<TDayPoint> LastDays(const std::vector<TDayFigures> &figures,
+                                const std::map<AnsiString, int> &medians, const AnsiString &today)
+{
+    std::map<AnsiString, const TDayFigures *> byDay;
+    for (const TDayFigures &day : figures)
+        byDay[day.Day] = &day;
+    const QDate last = QDate::fromString(QString::fromLatin1(today.c_str()), Qt::ISODate);
+    std::vector<TDayPoint> points;
+    for (int back = kChartDays - 1; back >= 0; --back) {
+        TDayPoint point;
+        point.Day = last.addDays(-back).toString(Qt::ISODate).toStdString();
+        const auto found = byDay.find(point.Day);
+        if (found != byDay.end() && found->second->Attempts > 0) {
+            const TDayFigures &day = *found->second;
+            point.Attempts = day.Attempts;
+            point.CleanShare = double(day.Clean) / day.Attempts;
+        }
+        const auto median = medians.find(point.Day);
+        if (median != medians.end())
+            point.MedianMs = median->second;
+        points.push_back(point);
+    }
+    return points;
+}
+
+} // namespace
+
+TColor ConfidenceColor(double confidence)
+{
+    return Mix(kWeakColor, kStrongColor, std::clamp(confidence, 0.0, 1.0));
+}
+
+TColor PaleColor(TColor color)
+{
+    return Mix(color, 0xFFFFFF, kPaleWhite);
+}
+
+AnsiString CellTip(const TCell &cell, const std::vector<TConfusion> &confusions)
+{
+    AnsiString tip = cell.Syllable + "  " + (Drillable(cell.Code) ? cell.Code : Ansi("无编码"));
+    const TStat &stat = cell.Stat;
+    if (stat.n == 0)
+        return tip + "\n" + Ansi("还没有练过");
+    tip += "\n" + Ansi("答题 ") + Number(stat.n) + Ansi(" 次，出错 ") + Number(stat.m) +
+           Ansi(" 次（") + Number(std::lround(100.0 * stat.m / stat.n)) + "%" + Ansi("）");
+    tip += "\n" + (stat.k > 0 ? Ansi("平均每键 ") + Number(std::lround(stat.t)) + Ansi(" 毫秒")
+                              : Ansi("平均每键：没有可用的计时"));
+    const TConfusion *most = nullptr;
+    for (const TConfusion &confusion : confusions)
+        if (confusion.Syllable == cell.Syllable && (!most || confusion.Count > most->Count))
+            most = &confusion;
+    if (most)
+        tip += "\n" + Ansi("常把 ") + Upper(AnsiString(1, most->Expected)) + Ansi(" 按成 ") +
+               Upper(AnsiString(1, most->Pressed)) + Ansi("（") + Number(most->Count) +
+               Ansi(" 次）");
+    return tip;
+}
+
+TProgress BuildProgress(const std::vector<TSyllableCode> &syllables, const TSchemeRecord &record,
+                        const std::map<AnsiString, int> &dayMedians, const AnsiString &today)
+{
+    TProgress progress;
+    progress.Grid = BuildGrid(syllables, record);
+
+    for (int key = 0; key < 26; ++key) {
+        const TStat stat = TSchemeRecord::Find(record.Keys, AnsiString(1, char('a' + key)));
+        TKeyHeat &heat = progress.Keys[key];
+        heat.Answers = stat.n;
+        heat.Misses = stat.m;
+        heat.Share = stat.n > 0 ? double(stat.m) / stat.n : 0;
+        heat.Tint = ConfidenceColor(1 - heat.Share);
+    }
+
+    progress.Days = LastDays(record.Days, dayMedians, today);
+
+    // Counted over the syllables that can be drilled, each once, in the order of the list.
+    std::vector<TWeakSyllable> seen;
+    std::set<AnsiString> counted;
+    for (const TSyllableCode &line : syllables) {
+        if (!Drillable(line.Code) || !counted.insert(line.Syllable).second)
+            continue;
+        TWeakSyllable item{line.Syllable, Upper(line.Code), record.ConfidenceOf(line.Syllable),
+                           TSchemeRecord::Find(record.Syllables, line.Syllable)};
+        switch (GroupOf(item.Stat, item.Confidence)) {
+        case TGroup::Mastered:
+            ++progress.Groups.Mastered;
+            break;
+        case TGroup::Learning:
+            ++progress.Groups.Learning;
+            break;
+        case TGroup::Weak:
+            ++progress.Groups.Weak;
+            break;
+        case TGroup::Unseen:
+            ++progress.Groups.Unseen;
+            break;
+        }
+        seen.push_back(item);
+    }
+    // Of the syllables answered at least once: the least confident, then the most missed.
+    seen.erase(std::remove_if(seen.begin(), seen.end(),
+                              [](const TWeakSyllable &s) { return s.Stat.n == 0; }),
+               seen.end());
+    std::stable_sort(seen.begin(), seen.end(), [](const TWeakSyllable &a, const TWeakSyllable &b) {
+        if (a.Confidence != b.Confidence)
+            return a.Confidence < b.Confidence;
+        return double(a.Stat.m) / a.Stat.n > double(b.Stat.m) / b.Stat.n;
+    });
+    if (seen.size() > size_t(kWeakestCount))
+        seen.resize(kWeakestCount);
+    progress.Weakest = seen;
+    return progress;
+}

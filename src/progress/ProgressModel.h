@@ -1,0 +1,98 @@
+#pragma once
+
+#include "progress/DayChart.h"
+#include "record/RecordStore.h"
+#include "record/Stats.h"
+#include "toolkit/Graphics.h"
+#include "toolkit/Text.h"
+
+#include <map>
+#include <vector>
+
+// What the progress window shows, computed from a scheme's record as plain data: the widgets only
+// draw it.
+
+// A line of the syllable list with the code the drill asks for it under the current scheme.
+struct TSyllableCode
+{
+    AnsiString Syllable;
+    AnsiString Code; // as typed; anything but two letters cannot be drilled
+};
+
+// A row or column head: an initial or a final, coloured by what is known of it.
+struct THeader
+{
+    AnsiString Text; // the initial or the final; the zero-initial row has no text
+    char Key = 0;    // a final's key, upper case; 0 where none is known
+    TStat Stat;
+    double Confidence = 0;
+    TColor Fill = 0;
+};
+
+// One cell of the initials-by-finals grid.
+struct TCell
+{
+    AnsiString Syllable; // empty: no such syllable
+    AnsiString Code;     // upper case
+    TStat Stat;
+    double Confidence = 0;
+    TColor Fill = 0;
+    bool Pale = false;    // seen fewer than three times
+    bool Outline = false; // never seen
+    AnsiString Tip;       // empty for a blank cell
+};
+
+struct TGrid
+{
+    std::vector<THeader> Rows;             // the initials, then the syllables without one
+    std::vector<THeader> Columns;          // the finals, those of one key side by side
+    std::vector<std::vector<TCell>> Cells; // [row][column]
+};
+
+// A key of the heat map: the answers that expected it and how many of them missed it.
+struct TKeyHeat
+{
+    int Answers = 0;
+    int Misses = 0;
+    double Share = 0; // Misses / Answers
+    TColor Tint = 0;  // meaningful only when Answers > 0
+};
+
+struct TGroupCounts
+{
+    int Mastered = 0, Learning = 0, Weak = 0, Unseen = 0;
+};
+
+struct TWeakSyllable
+{
+    AnsiString Syllable;
+    AnsiString Code; // upper case
+    double Confidence = 0;
+    TStat Stat;
+};
+
+struct TProgress
+{
+    TGrid Grid;
+    TKeyHeat Keys[26];           // by key number, a = 0
+    std::vector<TDayPoint> Days; // the last kChartDays, oldest first, today last
+    TGroupCounts Groups;
+    std::vector<TWeakSyllable> Weakest; // at most kWeakestCount, weakest first
+};
+
+constexpr int kChartDays = 30;
+constexpr int kWeakestCount = 8;
+
+// The blend from #cc0000 at confidence 0 to #60d788 at 1.
+TColor ConfidenceColor(double confidence);
+// A colour washed towards white, for what is known from fewer than three answers.
+TColor PaleColor(TColor color);
+
+// The tooltip of a cell: the syllable and its code, the answers and misses, the mean time per key
+// and the key most often pressed in place of a right one.
+AnsiString CellTip(const TCell &cell, const std::vector<TConfusion> &confusions);
+
+// Everything the window shows. dayMedians holds the median time per syllable by day (yyyy-mm-dd);
+// today is the last day of the chart.
+TProgress BuildProgress(const std::vector<TSyllableCode> &syllables, const TSchemeRecord &record,
+                        const std::map<AnsiString, int> &dayMedians, const AnsiString &today);

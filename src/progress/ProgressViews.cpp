@@ -1,0 +1,216 @@
+#include "progress/ProgressViews.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+constexpr int kHeadWidth = 36;  // the initials' column
+constexpr int kHeadHeight = 34; // the key and the final above each column
+constexpr int kCellWidth = 22;
+constexpr int kCellHeight = 18;
+constexpr int kKeyGap = 4; // between the finals of one key and those of the next
+constexpr int kMargin = 4;
+constexpr QRgb kOutline = 0x999999;
+constexpr int kTintAlpha = 150;
+
+QColor Color(TColor color)
+{
+    return QColor::fromRgb(QRgb(color));
+}
+
+QFont PixelFont(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+TGridView::TGridView(QWidget *parent) : QWidget(parent) {}
+
+void TGridView::SetGrid(const TGrid &grid)
+{
+    FGrid = grid;
+    FColumnLeft.clear();
+    int left = kMargin + kHeadWidth;
+    for (size_t c = 0; c < FGrid.Columns.size(); ++c) {
+        if (c > 0 && FGrid.Columns[c].Key != FGrid.Columns[c - 1].Key)
+            left += kKeyGap;
+        FColumnLeft.push_back(left);
+        left += kCellWidth;
+    }
+    // Every cell in sight: the grid is never squeezed.
+    setMinimumSize(sizeHint());
+    update();
+}
+
+QSize TGridView::sizeHint() const
+{
+    const int right = FColumnLeft.empty() ? kMargin + kHeadWidth : FColumnLeft.back() + kCellWidth;
+    return QSize(right + kMargin,
+                 kMargin + kHeadHeight + int(FGrid.Rows.size()) * kCellHeight + kMargin);
+}
+
+QRect TGridView::CellRect(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= int(FGrid.Rows.size()) || column >= int(FColumnLeft.size()))
+        return QRect();
+    return QRect(FColumnLeft[column], kMargin + kHeadHeight + row * kCellHeight, kCellWidth,
+                 kCellHeight);
+}
+
+QString TGridView::TipAt(const QPoint &point) const
+{
+    for (size_t r = 0; r < FGrid.Rows.size(); ++r)
+        for (size_t c = 0; c < FGrid.Columns.size(); ++c)
+            if (CellRect(int(r), int(c)).contains(point))
+                return ToUnicode(FGrid.Cells[r][c].Tip);
+    return QString();
+}
+
+void TGridView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QFont head = PixelFont(10), key = PixelFont(11, true);
+    const int top = kMargin + kHeadHeight;
+    for (size_t c = 0; c < FGrid.Columns.size(); ++c) {
+        const THeader &column = FGrid.Columns[c];
+        const QRect rect(FColumnLeft[c], kMargin + kHeadHeight / 2, kCellWidth, kHeadHeight / 2);
+        painter.fillRect(rect.adjusted(0, 0, -1, -1), Color(column.Fill));
+        painter.setFont(head);
+        painter.setPen(Qt::black);
+        painter.drawText(rect, Qt::AlignCenter, ToUnicode(column.Text));
+        if (column.Key && (c == 0 || FGrid.Columns[c - 1].Key != column.Key)) {
+            painter.setFont(key);
+            painter.drawText(QRect(FColumnLeft[c], kMargin, kCellWidth, kHeadHeight / 2),
+                             Qt::AlignLeft | Qt::AlignVCenter, QString(QChar(column.Key)));
+        }
+    }
+    painter.setFont(head);
+    for (size_t r = 0; r < FGrid.Rows.size(); ++r) {
+        const THeader &row = FGrid.Rows[r];
+        const QRect rect(kMargin, top + int(r) * kCellHeight, kHeadWidth - 2, kCellHeight);
+        painter.fillRect(rect.adjusted(0, 0, 0, -1), Color(row.Fill));
+        painter.drawText(rect, Qt::AlignCenter,
+                         row.Text.empty() ? QString::fromUtf8("零") : ToUnicode(row.Text));
+        for (size_t c = 0; c < FGrid.Columns.size(); ++c) {
+            const TCell &cell = FGrid.Cells[r][c];
+            if (cell.Syllable.empty())
+                continue;
+            const QRect box = CellRect(int(r), int(c)).adjusted(0, 0, -2, -2);
+            painter.fillRect(box, Color(cell.Fill));
+            if (cell.Outline) {
+                painter.setPen(QColor::fromRgb(kOutline));
+                painter.drawRect(box.adjusted(0, 0, -1, -1));
+                painter.setPen(Qt::black);
+            }
+        }
+    }
+}
+
+bool TGridView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = TipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+THeatView::THeatView(const std::vector<TKeyFace> &faces, QSize keySize, const QImage &keyImage,
+                     QWidget *parent)
+    : QWidget(parent), FFaces(faces), FKeySize(keySize), FKeyImage(keyImage)
+{}
+
+void THeatView::SetHeat(const TKeyHeat (&keys)[26])
+{
+    std::copy(std::begin(keys), std::end(keys), std::begin(FHeat));
+    update();
+}
+
+QSize THeatView::sizeHint() const
+{
+    QRect all;
+    for (const TKeyFace &face : FFaces)
+        all |= QRect(QPoint(face.Left, face.Top), FKeySize);
+    return QSize(all.right() + 1 + kMargin, all.bottom() + 1 + kMargin);
+}
+
+int THeatView::KeyAt(const QPoint &point) const
+{
+    for (size_t k = 0; k < FFaces.size(); ++k)
+        if (QRect(QPoint(FFaces[k].Left, FFaces[k].Top), FKeySize).contains(point))
+            return int(k);
+    return -1;
+}
+
+QString THeatView::TipAt(const QPoint &point) const
+{
+    const int k = KeyAt(point);
+    if (k < 0 || k >= 26)
+        return QString();
+    const TKeyHeat &heat = FHeat[k];
+    const QString letter(QChar(FFaces[k].Letter));
+    if (heat.Answers == 0)
+        return letter + QString::fromUtf8("：还没有以它为答案的题");
+    return letter + QString::fromUtf8("：该按它 %1 次，按错 %2 次（%3%）")
+                        .arg(heat.Answers)
+                        .arg(heat.Misses)
+                        .arg(qRound(100 * heat.Share));
+}
+
+void THeatView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    // The same text as the trainer's keys: 10 points at 96 dots per inch.
+    const QFont letter = PixelFont(13), share = PixelFont(11, true);
+    for (size_t k = 0; k < FFaces.size() && k < 26; ++k) {
+        const TKeyFace &face = FFaces[k];
+        const QRect rect(QPoint(face.Left, face.Top), FKeySize);
+        painter.drawImage(rect.topLeft(), FKeyImage);
+        if (FHeat[k].Answers > 0) {
+            QColor tint = Color(FHeat[k].Tint);
+            tint.setAlpha(kTintAlpha);
+            painter.fillRect(rect, tint);
+        }
+        painter.setPen(Qt::black);
+        painter.setFont(letter);
+        const QFontMetrics metrics(letter);
+        painter.drawText(QPoint(face.Left + 5, face.Top + 5 + metrics.ascent()),
+                         QString(QChar(face.Letter)));
+        for (int p = 0; p < face.Parts.size(); ++p)
+            painter.drawText(QPoint(face.Left + 20, face.Top + 16 + 16 * p + metrics.ascent()),
+                             face.Parts[p]);
+        if (FHeat[k].Answers > 0) {
+            painter.setFont(share);
+            painter.drawText(rect.adjusted(0, 0, -4, -2), Qt::AlignRight | Qt::AlignBottom,
+                             QString::number(qRound(100 * FHeat[k].Share)) + '%');
+        }
+    }
+}
+
+bool THeatView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = TipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}

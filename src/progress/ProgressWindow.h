@@ -1,0 +1,71 @@
+#pragma once
+
+#include "progress/ProgressModel.h"
+#include "progress/ProgressViews.h"
+#include "toolkit/Text.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+// What the progress window shows and may do, gathered from the trainer window.
+struct TProgressSource
+{
+    AnsiString Scheme;
+    AnsiString RecordFile;
+    AnsiString Today; // yyyy-mm-dd
+    std::vector<TSyllableCode> Syllables;
+    std::vector<TKeyFace> KeyFaces; // by key number
+    QSize KeySize;
+    QImage KeyImage;
+    // Returns once the answers given so far are on the disk; empty when none are recorded.
+    std::function<void()> Flush;
+    // Clears the scheme's record; false when it could not. Empty when nothing is recorded.
+    std::function<bool()> Clear;
+};
+
+// The learner's progress under one scheme: the grid of syllables, the keys, the last days, the
+// groups and the weakest syllables, and a button that clears the scheme's record.
+class TProgressWindow : public QWidget
+{
+public:
+    explicit TProgressWindow(TProgressSource source, QWidget *parent = nullptr);
+
+    // Reads the record again and redraws.
+    void Reload();
+    const TProgress &Progress() const { return FProgress; }
+    TGridView *Grid() const { return FGrid; }
+    THeatView *Heat() const { return FHeat; }
+    QTabWidget *Tabs() const { return FTabs; }
+    QPushButton *ClearButton() const { return FClear; }
+    QLabel *Groups() const { return FGroups; }
+    QLabel *Weakest() const { return FWeakest; }
+    QLabel *Message() const { return FMessage; }
+    // The chart's widget once its page was shown; nullptr before.
+    QWidget *Chart() const { return FChart; }
+
+private:
+    void ClearRecord();
+    void ShowChart();
+
+    TProgressSource FSource;
+    TProgress FProgress;
+    QTabWidget *FTabs;
+    TGridView *FGrid;
+    THeatView *FHeat;
+    QWidget *FChartPage;
+    QWidget *FChart = nullptr;
+    QLabel *FGroups;
+    QLabel *FWeakest;
+    QLabel *FMessage;
+    QPushButton *FClear;
+};
+
+// The window the menu opened, while it is open.
+TProgressWindow *ProgressWindow();

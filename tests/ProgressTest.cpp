@@ -1,0 +1,528 @@
+#include "Fixture.h"
+
+#include "progress/ProgressModel.h"
+#include "progress/ProgressWindow.h"
+#include "record/RecordStore.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Seam.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+TStat Stat(int n, int m, double e, double t, int k)
+{
+    TStat stat;
+    stat.n = n;
+    stat.m = m;
+    stat.e = e;
+    stat.t = t;
+    stat.k = k;
+    return stat;
+}
+
+// A few syllables with the codes a scheme gives them: ia and ua share key X, iong and ong key S,
+// and er is found only without an initial.
+const std::vector<TSyllableCode> kSyllables = {
+    {"ba", "ba"},  {"bang", "bh"}, {"pa", "pa"},    {"zhang", "vh"}, {"gua", "gx"},
+    {"jia", "jx"}, {"dong", "ds"}, {"jiong", "js"}, {"a", "aa"},     {"ang", "ah"},
+    {"er", "er"},  {"ba", "ba"},   {"m", "m"},
+};
+
+const TCell &CellOf(const TGrid &grid, const AnsiString &syllable)
+{
+    for (const auto &row : grid.Cells)
+        for (const TCell &cell : row)
+            if (cell.Syllable == syllable)
+                return cell;
+    static const TCell none;
+    ADD_FAILURE() << "no cell for " << syllable;
+    return none;
+}
+
+std::vector<AnsiString> Texts(const std::vector<THeader> &headers)
+{
+    std::vector<AnsiString> texts;
+    for (const THeader &header : headers)
+        texts.push_back(header.Text);
+    return texts;
+}
+
+} // namespace
+
+TEST(ProgressModel, ColoursBlendFromRedToGreenAndPaleTowardsWhite)
+{
+    const struct
+    {
+        double c;
+        TColor colour;
+    } cases[] = {{0, 0xCC0000}, {1, 0x60D788}, {0.5, 0x966C44}, {-1, 0xCC0000}, {2, 0x60D788}};
+    for (const auto &row : cases)
+        EXPECT_EQ(ConfidenceColor(row.c), row.colour) << row.c;
+    EXPECT_EQ(PaleColor(0xCC0000), 0xEB9999u);
+    EXPECT_EQ(PaleColor(0xFFFFFF), 0xFFFFFFu);
+}
+
+TEST(ProgressModel, GridHasARowPerInitialAndFinalsGroupedByTheirKey)
+{
+    const TProgress progress = BuildProgress(kSyllables, TSchemeRecord(), {}, "2026-12-16");
+    const TGrid &grid = progress.Grid;
+
+    const std::vector<AnsiString> rows = {"b",  "p", "m", "f", "d", "t", "n",  "l",
+                                          "g",  "k", "h", "j", "q", "x", "zh", "ch",
+                                          "sh", "r", "z", "c", "s", "y", "w",  ""};
+    EXPECT_EQ(Texts(grid.Rows), rows);
+    // By key: A, H, R, S, X; finals of one key in alphabetical order; "m" alone has no key.
+    const std::vector<AnsiString> columns = {"a", "ang", "er", "iong", "ong", "ia", "ua", "m"};
+    EXPECT_EQ(Texts(grid.Columns), columns);
+    std::string keys;
+    for (const THeader &column : grid.Columns)
+        keys += column.Key ? column.Key : '-';
+    EXPECT_EQ(keys, "AHRSSXX-");
+
+    ASSERT_EQ(grid.Cells.size(), rows.size());
+    // Row b: ba and bang; row p: pa only; the zero-initial row: a, ang, er and m.
+    const auto line = [&](size_t r) {
+        std::vector<AnsiString> cells;
+        for (const TCell &cell : grid.Cells[r])
+            cells.push_back(cell.Syllable);
+        return cells;
+    };
+    EXPECT_EQ(line(0), (std::vector<AnsiString>{"ba", "bang", "", "", "", "", "", ""}));
+    EXPECT_EQ(line(1), (std::vector<AnsiString>{"pa", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(line(14), (std::vector<AnsiString>{"", "zhang", "", "", "", "", "", ""}));
+    EXPECT_EQ(line(23), (std::vector<AnsiString>{"a", "ang", "er", "", "", "", "", "m"}));
+    EXPECT_EQ(CellOf(grid, "jiong").Code, "JS");
+}
+
+TEST(ProgressModel, CellsShowConfidencePaleWhenThinAndOutlinedWhenNeverSeen)
+{
+    TSchemeRecord record;
+    record.Syllables["bang"] = Stat(5, 1, 0.2, 400, 4);
+    record.Syllables["ba"] = Stat(2, 0, 0, 500, 2);
+    record.Initials["b"] = Stat(7, 1, 0.1, 450, 6);
+    record.Finals["ang"] = Stat(5, 1, 0.2, 350, 4);
+    record.Finals["a"] = Stat(2, 0, 0, 500, 2);
+    record.Confusions = {{"bang", 'h', 'g', 2}, {"bang", 'b', 'p', 1}, {"ba", 'a', 's', 3}};
+    const TGrid grid = BuildProgress(kSyllables, record, {}, "2026-12-16").Grid;
+
+    const TCell &bang = CellOf(grid, "bang");
+    EXPECT_DOUBLE_EQ(bang.Confidence, Confidence(record.Syllables["bang"], record.Initials["b"],
+                                                 record.Finals["ang"]));
+    EXPECT_EQ(bang.Fill, ConfidenceColor(bang.Confidence));
+    EXPECT_FALSE(bang.Pale);
+    EXPECT_FALSE(bang.Outline);
+    EXPECT_EQ(bang.Tip, Ansi("bang  BH\n答题 5 次，出错 1 次（20%）\n平均每键 400 毫秒\n"
+                             "常把 H 按成 G（2 次）"));
+
+    const TCell &ba = CellOf(grid, "ba");
+    EXPECT_TRUE(ba.Pale);
+    EXPECT_FALSE(ba.Outline);
+    EXPECT_EQ(ba.Fill, PaleColor(ConfidenceColor(ba.Confidence)));
+    EXPECT_EQ(ba.Tip, Ansi("ba  BA\n答题 2 次，出错 0 次（0%）\n平均每键 500 毫秒\n"
+                           "常把 A 按成 S（3 次）"));
+
+    const TCell &pa = CellOf(grid, "pa");
+    EXPECT_TRUE(pa.Pale);
+    EXPECT_TRUE(pa.Outline);
+    EXPECT_EQ(pa.Fill, PaleColor(0xCC0000));
+    EXPECT_EQ(pa.Tip, Ansi("pa  PA\n还没有练过"));
+    EXPECT_EQ(CellOf(grid, "m").Tip, Ansi("m  无编码\n还没有练过"));
+
+    // Answered, but never cleanly in time: no time to show.
+    record.Syllables["zhang"] = Stat(4, 4, 1, 0, 0);
+    EXPECT_EQ(CellOf(BuildProgress(kSyllables, record, {}, "2026-12-16").Grid, "zhang").Tip,
+              Ansi("zhang  VH\n答题 4 次，出错 4 次（100%）\n平均每键：没有可用的计时"));
+
+    // Heads: by the part's own confidence, pale while it has fewer than three answers.
+    EXPECT_EQ(grid.Rows[0].Fill, ConfidenceColor(RawConfidence(record.Initials["b"])));
+    EXPECT_EQ(grid.Columns[0].Fill, PaleColor(ConfidenceColor(RawConfidence(record.Finals["a"]))));
+    EXPECT_EQ(grid.Rows[1].Fill, PaleColor(0xCC0000));
+}
+
+TEST(ProgressModel, GroupsAndTheWeakestEight)
+{
+    TSchemeRecord record;
+    // Mastered: fast and never missed lately; weak: mostly missed; learning: between.
+    for (const char *s : {"ba", "pa"})
+        record.Syllables[s] = Stat(10, 0, 0, 300, 10);
+    record.Syllables["bang"] = Stat(4, 3, 0.75, 900, 1);
+    record.Syllables["zhang"] = Stat(10, 3, 0.3, 600, 7);
+    record.Syllables["gua"] = Stat(1, 1, 1, 0, 0);
+    record.Syllables["jia"] = Stat(2, 1, 0.5, 800, 1);
+    const TProgress progress = BuildProgress(kSyllables, record, {}, "2026-12-16");
+
+    // Eleven syllables can be drilled ("ba" is listed twice, "m" has no code).
+    EXPECT_EQ(progress.Groups.Mastered, 2);
+    EXPECT_EQ(progress.Groups.Weak, 3);
+    EXPECT_EQ(progress.Groups.Learning, 1);
+    EXPECT_EQ(progress.Groups.Unseen, 5);
+
+    std::vector<AnsiString> weakest;
+    for (const TWeakSyllable &item : progress.Weakest) {
+        weakest.push_back(item.Syllable + " " + item.Code);
+        EXPECT_DOUBLE_EQ(item.Confidence, record.ConfidenceOf(item.Syllable));
+    }
+    // gua (e = 1) first, then bang, jia, zhang, the mastered ones last, ba before pa as listed;
+    // never-answered syllables are not listed.
+    EXPECT_EQ(weakest, (std::vector<AnsiString>{"gua GX", "bang BH", "jia JX", "zhang VH", "ba BA",
+                                                "pa PA"}));
+
+    // No more than eight, the least confident first.
+    std::vector<TSyllableCode> many;
+    TSchemeRecord wide;
+    for (int i = 0; i < 12; ++i) {
+        const AnsiString syllable = "b" + AnsiString(1, char('a' + i));
+        many.push_back({syllable, "b" + AnsiString(1, char('a' + i))});
+        wide.Syllables[syllable] = Stat(4, 1, 0.05 * i, 400, 3);
+    }
+    const TProgress capped = BuildProgress(many, wide, {}, "2026-12-16");
+    ASSERT_EQ(capped.Weakest.size(), 8u);
+    EXPECT_EQ(capped.Weakest.front().Syllable, "bl");
+    EXPECT_EQ(capped.Weakest.back().Syllable, "be");
+}
+
+TEST(ProgressModel, KeysAreTintedByTheirMissShare)
+{
+    TSchemeRecord record;
+    record.Keys["h"] = Stat(10, 3, 0.3, 500, 7);
+    record.Keys["b"] = Stat(4, 0, 0, 400, 4);
+    const TProgress progress = BuildProgress(kSyllables, record, {}, "2026-12-16");
+
+    const TKeyHeat &h = progress.Keys[7];
+    EXPECT_EQ(h.Answers, 10);
+    EXPECT_EQ(h.Misses, 3);
+    EXPECT_DOUBLE_EQ(h.Share, 0.3);
+    EXPECT_EQ(h.Tint, ConfidenceColor(0.7));
+    EXPECT_EQ(progress.Keys[1].Tint, 0x60D788u);
+    EXPECT_EQ(progress.Keys[1].Share, 0);
+    EXPECT_EQ(progress.Keys[0].Answers, 0);
+}
+
+TEST(ProgressModel, ChartHasTheLastThirtyDaysWithGapsWhereNothingWasAnswered)
+{
+    TSchemeRecord record;
+    record.Days = {{"2026-11-16", 50, 50, 50, 50000}, // thirty days back: left out
+                   {"2026-11-17", 4, 4, 4, 8000},
+                   {"2026-12-01", 3, 0, 0, 0},
+                   {"2026-12-16", 10, 7, 6, 6000}};
+    const std::map<AnsiString, int> medians = {
+        {"2026-11-16", 900}, {"2026-11-17", 2100}, {"2026-12-16", 1000}};
+    const std::vector<TDayPoint> days =
+        BuildProgress(kSyllables, record, medians, "2026-12-16").Days;
+
+    ASSERT_EQ(days.size(), 30u);
+    EXPECT_EQ(days.front().Day, "2026-11-17");
+    EXPECT_EQ(days.front().Attempts, 4);
+    EXPECT_DOUBLE_EQ(days.front().CleanShare, 1);
+    EXPECT_DOUBLE_EQ(days.front().MedianMs, 2100);
+    EXPECT_EQ(days[14].Day, "2026-12-01");
+    EXPECT_EQ(days[14].Attempts, 3);
+    EXPECT_DOUBLE_EQ(days[14].CleanShare, 0);
+    EXPECT_EQ(days[14].MedianMs, -1);
+    EXPECT_EQ(days[1].Day, "2026-11-18");
+    EXPECT_EQ(days[1].Attempts, 0);
+    EXPECT_EQ(days[1].CleanShare, -1);
+    EXPECT_EQ(days.back().Day, "2026-12-16");
+    EXPECT_DOUBLE_EQ(days.back().CleanShare, 0.7);
+    EXPECT_DOUBLE_EQ(days.back().MedianMs, 1000);
+
+    // Across the turn of a month and a year.
+    EXPECT_EQ(BuildProgress(kSyllables, record, {}, "2027-01-01").Days.front().Day, "2026-12-03");
+}
+
+namespace {
+
+// Noon of the test's today, local time, and days before it.
+const long long kToday = QDateTime(QDate(2026, 3, 10), QTime(12, 0)).toMSecsSinceEpoch();
+constexpr long long kDayMs = 24 * 3600 * 1000;
+
+TAttempt Answer(const char *syllable, const char *code, int g1, int g2, long long shown,
+                std::vector<TWrongKey> wrong = {}, const char *scheme = "鹤氏双拼")
+{
+    TAttempt a;
+    a.Scheme = Ansi(scheme);
+    a.Syllable = syllable;
+    a.Code = code;
+    a.Shown = shown;
+    a.G1 = g1;
+    a.G2 = g2;
+    a.Wrong = std::move(wrong);
+    return a;
+}
+
+QColor Pixel(QWidget *widget, const QPoint &point)
+{
+    return widget->grab().toImage().pixelColor(point);
+}
+
+// The series of that name in the chart.
+QLineSeries *Series(QWidget *chart, const char *name)
+{
+    for (QChartView *view : chart->findChildren<QChartView *>())
+        for (QAbstractSeries *series : view->chart()->series())
+            if (series->objectName() == QLatin1String(name))
+                return qobject_cast<QLineSeries *>(series);
+    return nullptr;
+}
+
+} // namespace
+
+// The progress window of a trainer started on the shipped data, over a record written by the
+// store beforehand, on a day the seam fixes.
+class TProgressWindowTest : public TWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        folder.CopyShippedData();
+        Seam().WallClock = [] { return kToday; };
+        TRecordStore store(Db(), nullptr);
+        for (int i = 0; i < 3; ++i)
+            store.Add(Answer("bang", "bh", 400, 400, kToday));
+        store.Add(Answer("bang", "bh", 500, 700, kToday, {{1, 'h', 'g'}}));
+        store.Add(Answer("ba", "ba", 600, 600, kToday - 2 * kDayMs));
+        store.Add(Answer("ba", "ba", 700, 800, kToday - 2 * kDayMs - 3600 * 1000));
+        store.Add(Answer("bang", "bh", 400, 400, kToday, {}, "自然码"));
+        store.Add(Answer("ba", "ba", 400, 400, kToday, {{0, 'b', 'n'}}, "自然码"));
+        store.Wait();
+        ASSERT_FALSE(store.Failed());
+    }
+    void Open()
+    {
+        StartWindow();
+        form->FormFirstPaint();
+        form->P1.Handle()->trigger();
+        window = ProgressWindow();
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        delete ProgressWindow();
+        TWindowTest::TearDown();
+    }
+    AnsiString Db() const { return folder.Path() + "Morvaunt.db"; }
+    // The row and column of a syllable's cell.
+    QPoint Place(const AnsiString &syllable) const
+    {
+        const TGrid &grid = window->Progress().Grid;
+        for (size_t r = 0; r < grid.Cells.size(); ++r)
+            for (size_t c = 0; c < grid.Cells[r].size(); ++c)
+                if (grid.Cells[r][c].Syllable == syllable)
+                    return QPoint(int(c), int(r));
+        ADD_FAILURE() << "no cell for " << syllable;
+        return QPoint(-1, -1);
+    }
+    QRect CellRect(const AnsiString &syllable) const
+    {
+        const QPoint place = Place(syllable);
+        return window->Grid()->CellRect(place.y(), place.x());
+    }
+    int Count(const AnsiString &syllable) const
+    {
+        const QPoint place = Place(syllable);
+        return window->Progress().Grid.Cells[place.y()][place.x()].Stat.n;
+    }
+
+    TProgressWindow *window = nullptr;
+};
+
+TEST_F(TProgressWindowTest, ShowsTheSchemesNumbersFromItsRecord)
+{
+    Open();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("学习进度 - 鹤氏双拼"));
+    EXPECT_FALSE(window->Message()->isVisible());
+
+    // The grid: every syllable of the list, answered ones coloured by their own record only.
+    const TGrid &grid = window->Progress().Grid;
+    EXPECT_EQ(grid.Rows.size(), 24u);
+    int cells = 0;
+    for (const auto &row : grid.Cells)
+        cells += int(std::count_if(row.begin(), row.end(),
+                                   [](const TCell &cell) { return !cell.Syllable.empty(); }));
+    EXPECT_EQ(cells, form->FSyllables->Count());
+    EXPECT_EQ(Count("bang"), 4);
+    EXPECT_EQ(Count("ba"), 2);
+    EXPECT_EQ(Count("pa"), 0);
+
+    const QString bangTip = QString::fromUtf8(
+        "bang  BH\n答题 4 次，出错 1 次（25%）\n平均每键 400 毫秒\n常把 H 按成 G（1 次）");
+    EXPECT_EQ(window->Grid()->TipAt(CellRect("bang").center()), bangTip);
+    EXPECT_EQ(window->Grid()->TipAt(CellRect("pa").center()),
+              QString::fromUtf8("pa  PA\n还没有练过"));
+
+    // Drawn as the model says: full colour, pale, pale with a grey outline; blank elsewhere.
+    const QPoint bang = Place("bang");
+    const TCell &bangCell = grid.Cells[bang.y()][bang.x()];
+    EXPECT_FALSE(bangCell.Pale);
+    EXPECT_EQ(Pixel(window->Grid(), CellRect("bang").center()).rgb() & 0xFFFFFF, bangCell.Fill);
+    const QPoint ba = Place("ba");
+    EXPECT_TRUE(grid.Cells[ba.y()][ba.x()].Pale);
+    EXPECT_EQ(Pixel(window->Grid(), CellRect("ba").center()).rgb() & 0xFFFFFF,
+              grid.Cells[ba.y()][ba.x()].Fill);
+    EXPECT_EQ(Pixel(window->Grid(), CellRect("pa").center()).rgb() & 0xFFFFFF, PaleColor(0xCC0000));
+    EXPECT_EQ(Pixel(window->Grid(), CellRect("pa").topLeft()).rgb() & 0xFFFFFF, 0x999999u);
+    // No syllable "bua": a blank in b's row under the column of gua.
+    const QRect blank = window->Grid()->CellRect(bang.y(), Place("gua").x());
+    EXPECT_TRUE(window->Grid()->TipAt(blank.center()).isEmpty());
+    EXPECT_EQ(Pixel(window->Grid(), blank.center()),
+              window->Grid()->palette().color(QPalette::Window));
+
+    // Groups and the weakest: two syllables answered under this scheme.
+    EXPECT_EQ(window->Progress().Groups.Unseen, form->FSyllables->Count() - 2);
+    EXPECT_EQ(window->Progress().Weakest.size(), 2u);
+    EXPECT_TRUE(window->Weakest()->text().contains(QString::fromUtf8("bang BH（错 25%）")));
+    EXPECT_TRUE(window->Groups()->text().contains(
+        QString::fromUtf8("未练过 %1").arg(form->FSyllables->Count() - 2)));
+
+    // The keys: H was expected four times and missed once; B six times, never missed.
+    const TKeyHeat &h = window->Progress().Keys[7];
+    EXPECT_EQ(h.Answers, 4);
+    EXPECT_EQ(h.Misses, 1);
+    EXPECT_EQ(window->Progress().Keys[1].Answers, 6);
+    EXPECT_EQ(window->Progress().Keys[1].Misses, 0);
+    EXPECT_EQ(window->Progress().Keys[16].Answers, 0);
+    const TKeyInfo &keyH = KB->FKeyInfo[7];
+    const QPoint inH(keyH.Left + 8, keyH.Top + KB->FKeyHeight - 4);
+    EXPECT_EQ(window->Heat()->TipAt(inH), QString::fromUtf8("H：该按它 4 次，按错 1 次（25%）"));
+    // H is the key picture under a tint of its colour; Q, never expected, is the picture alone.
+    window->Tabs()->setCurrentIndex(1);
+    const QColor under = KB->FNormalBitmap.Image().pixelColor(8, KB->FKeyHeight - 4);
+    const QColor tint = QColor::fromRgb(QRgb(h.Tint));
+    const QColor tinted = Pixel(window->Heat(), inH);
+    const auto blend = [](int a, int b) { return (a * 105 + b * 150 + 127) / 255; };
+    EXPECT_NEAR(tinted.red(), blend(under.red(), tint.red()), 2);
+    EXPECT_NEAR(tinted.green(), blend(under.green(), tint.green()), 2);
+    EXPECT_NEAR(tinted.blue(), blend(under.blue(), tint.blue()), 2);
+    const TKeyInfo &keyQ = KB->FKeyInfo[16];
+    EXPECT_EQ(Pixel(window->Heat(), QPoint(keyQ.Left + 8, keyQ.Top + KB->FKeyHeight - 4)), under);
+
+    // The chart, made when its page is first shown.
+    EXPECT_EQ(window->Chart(), nullptr);
+    window->Tabs()->setCurrentIndex(2);
+    ASSERT_NE(window->Chart(), nullptr);
+    QLineSeries *attempts = Series(window->Chart(), "attempts");
+    QLineSeries *clean = Series(window->Chart(), "cleanShare");
+    QLineSeries *time = Series(window->Chart(), "medianMs");
+    ASSERT_TRUE(attempts && clean && time);
+    ASSERT_EQ(attempts->count(), 30);
+    EXPECT_EQ(attempts->at(29).y(), 4);
+    EXPECT_EQ(attempts->at(27).y(), 2);
+    EXPECT_EQ(attempts->at(28).y(), 0);
+    EXPECT_LT(attempts->at(28).x(), attempts->at(29).x());
+    ASSERT_EQ(clean->count(), 2);
+    EXPECT_EQ(clean->at(0).y(), 100);
+    EXPECT_EQ(clean->at(1).y(), 75);
+    ASSERT_EQ(time->count(), 2);
+    // Medians of whole times, the answer with a wrong key included: 1200 and 1500 two days
+    // ago, 800, 800, 800 and 1200 today.
+    EXPECT_EQ(time->at(0).y(), 1350);
+    EXPECT_EQ(time->at(1).y(), 800);
+}
+
+TEST_F(TProgressWindowTest, ASecondClickRaisesTheSameWindowWithTheNewAnswers)
+{
+    Open();
+    const auto windows = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            count += widget->windowTitle().startsWith(QString::fromUtf8("学习进度")) &&
+                     widget->isVisible();
+        return count;
+    };
+    EXPECT_EQ(windows(), 1);
+
+    // Answer the syllable shown, then ask again: the same window, now counting that answer.
+    const AnsiString syllable = form->lbl1.Caption();
+    const int before = Count(syllable);
+    QTest::keyClicks(Box(), form->FExpected.c_str());
+    form->P1.Handle()->trigger();
+    EXPECT_EQ(ProgressWindow(), window);
+    EXPECT_EQ(windows(), 1);
+    EXPECT_EQ(Count(syllable), before + 1);
+
+    // Closed, it goes; the next click makes a new one.
+    window->close();
+    QApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    form->P1.Handle()->trigger();
+    ASSERT_NE(ProgressWindow(), nullptr);
+    EXPECT_EQ(windows(), 1);
+}
+
+TEST_F(TProgressWindowTest, ClearingAsksFirstAndRemovesOnlyThisSchemesRecord)
+{
+    Open();
+    Seam().MessageBoxAnswer = IDNO;
+    const auto read = [this](const char *scheme) {
+        TSchemeRecord record;
+        AnsiString error;
+        EXPECT_TRUE(TRecordStore::Read(Db(), Ansi(scheme), record, error)) << error;
+        return record;
+    };
+
+    // No: nothing changes.
+    QTest::mouseClick(window->ClearButton(), Qt::LeftButton);
+    ASSERT_EQ(seam.Messages.size(), 1u);
+    EXPECT_NE(seam.Messages[0].Text.find(Ansi("鹤氏双拼")), AnsiString::npos);
+    EXPECT_EQ(seam.Messages[0].Flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(read("鹤氏双拼").Syllables.at("bang").n, 4);
+    EXPECT_EQ(Count("bang"), 4);
+
+    // Yes: this scheme's record is gone, on the disk and in the window; the other one is whole.
+    Seam().MessageBoxAnswer = IDYES;
+    QTest::mouseClick(window->ClearButton(), Qt::LeftButton);
+    EXPECT_EQ(seam.Messages.size(), 2u);
+    const TSchemeRecord cleared = read("鹤氏双拼");
+    EXPECT_TRUE(cleared.Syllables.empty());
+    EXPECT_TRUE(cleared.Keys.empty());
+    EXPECT_TRUE(cleared.Days.empty());
+    EXPECT_TRUE(cleared.Confusions.empty());
+    EXPECT_EQ(cleared.Draws, 0);
+    EXPECT_EQ(Count("bang"), 0);
+    EXPECT_EQ(window->Progress().Weakest.size(), 0u);
+    EXPECT_EQ(seam.Messages.size(), 2u); // no message after the question
+
+    const TSchemeRecord other = read("自然码");
+    EXPECT_EQ(other.Syllables.at("bang").n, 1);
+    EXPECT_EQ(other.Syllables.at("ba").m, 1);
+    EXPECT_EQ(other.Confusions.size(), 1u);
+    EXPECT_EQ(other.Draws, 2);
+
+    // The drill records on into the same file afterwards.
+    const AnsiString syllable = form->lbl1.Caption();
+    QTest::keyClicks(Box(), form->FExpected.c_str());
+    form->P1.Handle()->trigger();
+    EXPECT_EQ(Count(syllable), 1);
+}
+
+TEST_F(TProgressWindowTest, ARecordThatCannotBeReadIsSaidAndNothingIsCleared)
+{
+    folder.Write("Morvaunt.db", "not a database, but someone's text\n");
+    Open();
+    EXPECT_TRUE(window->Message()->isVisibleTo(window));
+    EXPECT_TRUE(window->Message()->text().contains(QStringLiteral("Morvaunt.db")));
+    EXPECT_EQ(Count("bang"), 0);
+    EXPECT_FALSE(window->ClearButton()->isEnabled());
+    window->close();
+    form->Close();
+    QFile file(ToUnicode(Db()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("not a database, but someone's text\n"));
+}
