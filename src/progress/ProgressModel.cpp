@@ -31,10 +31,11 @@ TColor Mix(TColor from, TColor to, double share)
     return result;
 }
 
+// A code of two keys: letters, or the ; key of schemes that use it.
 bool Drillable(const AnsiString &code)
 {
-    return code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
-           std::isalpha(static_cast<unsigned char>(code[1]));
+    const auto key = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == ';'; };
+    return code.size() == 2 && key(code[0]) && key(code[1]);
 }
 
 AnsiString Upper(AnsiString text)
