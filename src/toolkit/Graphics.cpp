@@ -7,12 +7,17 @@
 #include <QByteArray>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <cstring>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -103,10 +108,19 @@ int TBitmap::Height() const
     return FImage->height();
 }
 
+// A text laid out once in a font: its glyphs, advance and ink, drawn again without new shaping.
+struct TShapedText
+{
+    QList<QGlyphRun> Runs; // positioned for the baseline at y = Baseline
+    qreal Baseline;
+    int Advance;
+    QRect Ink; // relative to the baseline's left end
+};
+
 struct TCanvas::TTextFont
 {
     explicit TTextFont(const TFont &font)
-        : Size(font.Size), Style(font.Style), Font(Make(font)), Metrics(Font)
+        : Font(Make(font)), Metrics(Font), Height(Metrics.height()), Ascent(Metrics.ascent())
     {}
     static QFont Make(const TFont &font)
     {
@@ -116,21 +130,50 @@ struct TCanvas::TTextFont
         return made;
     }
 
-    int Size;
-    TFontStyles Style;
+    const TShapedText &Shaped(const AnsiString &text)
+    {
+        const auto known = Texts.find(text);
+        if (known != Texts.end())
+            return known->second;
+        // Keys show a few dozen texts; a stream of new ones only makes the store start afresh.
+        if (Texts.size() >= 1024)
+            Texts.clear();
+        const QString unicode = ToUnicode(text);
+        QTextLayout layout(unicode, Font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        TShapedText shaped{layout.glyphRuns(), line.ascent(), Metrics.horizontalAdvance(unicode),
+                           Metrics.boundingRect(unicode)};
+        return Texts.emplace(text, std::move(shaped)).first->second;
+    }
+
     QFont Font;
     QFontMetrics Metrics;
+    int Height;
+    int Ascent;
+    std::unordered_map<AnsiString, TShapedText> Texts;
+};
+
+struct TCanvas::TTextFonts
+{
+    std::map<std::pair<int, TFontStyles>, std::unique_ptr<TTextFont>> Fonts;
 };
 
 TCanvas::TCanvas(QImage &surface, QWidget *view) : FSurface(surface), FView(view) {}
 
 TCanvas::~TCanvas() = default;
 
-const TCanvas::TTextFont &TCanvas::TextFont()
+TCanvas::TTextFont &TCanvas::TextFont()
 {
-    if (!FTextFont || FTextFont->Size != Font.Size || FTextFont->Style != Font.Style)
-        FTextFont = std::make_unique<TTextFont>(Font);
-    return *FTextFont;
+    if (!FTextFonts)
+        FTextFonts = std::make_unique<TTextFonts>();
+    auto &fonts = FTextFonts->Fonts;
+    const auto key = std::make_pair(Font.Size, Font.Style);
+    auto known = fonts.find(key);
+    if (known == fonts.end())
+        known = fonts.emplace(key, std::make_unique<TTextFont>(Font)).first;
+    return *known->second;
 }
 
 void TCanvas::FillRect(const TRect &rect)
@@ -157,25 +200,23 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text)
 {
     if (text.empty())
         return;
-    const TTextFont &font = TextFont();
-    const QFontMetrics &metrics = font.Metrics;
+    TTextFont &font = TextFont();
     // Glyphs stay well within a line's height of their cell, so a text a line or more above or
     // below the surface cannot touch it.
-    const int line = metrics.height();
-    if (y >= FSurface.height() + line || y + 2 * line <= 0)
+    if (y >= FSurface.height() + font.Height || y + 2 * font.Height <= 0)
         return;
-    const QString unicode = ToUnicode(text);
-    const QRect cell(x, y, metrics.horizontalAdvance(unicode), line);
+    const TShapedText &shaped = font.Shaped(text);
+    const QRect cell(x, y, shaped.Advance, font.Height);
+    const int baseline = y + font.Ascent;
 
     QPainter painter(&FSurface);
     if (Brush.Style == bsSolid)
         painter.fillRect(cell, QColor::fromRgb(Brush.Color));
-    painter.setFont(font.Font);
     painter.setPen(QColor::fromRgb(clBlack));
-    painter.drawText(QPoint(x, y + metrics.ascent()), unicode);
+    for (const QGlyphRun &run : shaped.Runs)
+        painter.drawGlyphRun(QPointF(x, baseline - shaped.Baseline), run);
     if (FView) {
         // Glyphs of a fallback font, or bold ones, may reach past the cell a little.
-        FView->update(cell.united(metrics.boundingRect(unicode).translated(x, y + metrics.ascent()))
-                          .adjusted(-2, -2, 2, 2));
+        FView->update(cell.united(shaped.Ink.translated(x, baseline)).adjusted(-2, -2, 2, 2));
     }
 }

@@ -71,11 +71,13 @@ public:
     void TextOut(int x, int y, const AnsiString &text);
 
 private:
-    // The font of Font's size and style with its metrics, kept while they stay the same.
+    // The font of Font's size and style with its metrics and the texts shaped in it, kept for
+    // every size and style used.
     struct TTextFont;
-    const TTextFont &TextFont();
+    struct TTextFonts;
+    TTextFont &TextFont();
 
     QImage &FSurface;
     QWidget *FView;
-    std::unique_ptr<TTextFont> FTextFont;
+    std::unique_ptr<TTextFonts> FTextFonts;
 };
