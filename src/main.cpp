@@ -486,7 +486,8 @@ void TKB::DrawKey(int key, int state, bool label)
         canvas.TextOut(info.Left + 50, info.Top + 5, KeyLabels[slot]);
     canvas.TextOut(info.Left + 5, info.Top + 5, AnsiString(1, info.Letter));
     canvas.Font.Style = 0;
-    for (int k = 0; k < info.Parts.Count(); ++k)
+    // The column goes down the picture; what starts a row or more below its end cannot show.
+    for (int k = 0; k < info.Parts.Count() && info.Top + 16 * k < canvas.Height(); ++k)
         canvas.TextOut(info.Left + 20, info.Top + 16 + 16 * k, info.Parts[k]);
 }
 

@@ -158,6 +158,9 @@ struct TCanvas::TTextFont
 struct TCanvas::TTextFonts
 {
     std::map<std::pair<int, TFontStyles>, std::unique_ptr<TTextFont>> Fonts;
+    // The one used last, as a key's texts come in runs of one font.
+    TTextFont *Last = nullptr;
+    std::pair<int, TFontStyles> LastKey;
 };
 
 TCanvas::TCanvas(QImage &surface, QWidget *view) : FSurface(surface), FView(view) {}
@@ -168,12 +171,21 @@ TCanvas::TTextFont &TCanvas::TextFont()
 {
     if (!FTextFonts)
         FTextFonts = std::make_unique<TTextFonts>();
-    auto &fonts = FTextFonts->Fonts;
+    TTextFonts &fonts = *FTextFonts;
     const auto key = std::make_pair(Font.Size, Font.Style);
-    auto known = fonts.find(key);
-    if (known == fonts.end())
-        known = fonts.emplace(key, std::make_unique<TTextFont>(Font)).first;
-    return *known->second;
+    if (!fonts.Last || fonts.LastKey != key) {
+        auto known = fonts.Fonts.find(key);
+        if (known == fonts.Fonts.end())
+            known = fonts.Fonts.emplace(key, std::make_unique<TTextFont>(Font)).first;
+        fonts.Last = known->second.get();
+        fonts.LastKey = key;
+    }
+    return *fonts.Last;
+}
+
+int TCanvas::Height() const
+{
+    return FSurface.height();
 }
 
 void TCanvas::FillRect(const TRect &rect)

@@ -64,6 +64,8 @@ public:
     TBrush Brush;
     TFont Font;
 
+    // The surface's height in pixels.
+    int Height() const;
     void FillRect(const TRect &rect);
     // The bitmap at its own size, opaque, its top-left corner at (x, y).
     void Draw(int x, int y, const TBitmap &bitmap);
