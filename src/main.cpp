@@ -29,6 +29,8 @@ constexpr int kHintDelayMs = 2000;
 // The right edge and top of the status line: the free area right of the hint, above the keyboard.
 constexpr int kStatusRight = 746;
 constexpr int kStatusTop = 8;
+const AnsiString kCharactersKey = Ansi("显示汉字");
+const AnsiString kCharactersOnlyKey = Ansi("只看汉字");
 
 AnsiString ExeFolder()
 {
@@ -75,7 +77,7 @@ bool IsUpperCaseOf(const AnsiString &typed, const AnsiString &expected)
 TfrmMain::TfrmMain()
     : lbl1(*this), lbl2(*this), img1(*this), edt1(*this), pm1(*this), N1(*this), A1(*this),
       N2(*this), D1(*this), D2(*this), D3(*this), D4(*this), lbl3(*this), H1(*this), H2(*this),
-      H3(*this), H4(*this), lbl4(*this)
+      H3(*this), H4(*this), lbl4(*this), C1(*this), C2(*this), lblHanzi(*this)
 {
     frmMain = this;
     SetCaption("Morvaunt");
@@ -125,9 +127,21 @@ TfrmMain::TfrmMain()
     H2.SetChecked(true);
     lbl4.SetVisible(false);
     tmrHint.OnTimer = [this] { tmrHintTimer(); };
+    lblHanzi.SetBounds(24, 16, 41, 41);
+    lblHanzi.SetFont("SimSun", 35);
+    lblHanzi.SetVisible(false);
+    C1.SetCaption(Ansi("显示汉字(&C)"));
+    C1.SetAutoCheck(true);
+    C1.OnClick = [this] { CharactersClick(); };
+    C2.SetCaption(Ansi("只看汉字"));
+    C2.SetAutoCheck(true);
+    C2.SetEnabled(false);
+    C2.OnClick = [this] { CharactersClick(); };
     pm1.Add(N1);
     pm1.Add(H1);
     pm1.Add(D1);
+    pm1.Add(C1);
+    pm1.Add(C2);
     P1.SetCaption(Ansi("学习进度(&P)"));
     P1.OnClick = [this] { ShowProgress(*this); };
     pm1.Add(P1);
@@ -167,6 +181,9 @@ void TfrmMain::FormShow()
      : FPicker.Mode == TPickMode::Frequent ? D4
                                            : D2)
         .SetChecked(true);
+    C1.SetChecked(SettingsFile->ReadString(kSection, kCharactersKey, "") == "1");
+    C2.SetChecked(SettingsFile->ReadString(kSection, kCharactersOnlyKey, "") == "1");
+    C2.SetEnabled(C1.Checked());
     LoadScheme();
     // The ; key stands right of L, beyond the letter keys' width: only a scheme that puts
     // something on it widens the picture and the window.
@@ -235,8 +252,7 @@ void TfrmMain::NextSyllable()
         for (int line : *FAnswerable)
             FPicker.Frequency.push_back(FFrequency.WeightOf((*FSyllables)[line]));
     const AnsiString syllable = (*FSyllables)[(*FAnswerable)[FPicker.Pick(*FAnswerable)]];
-    lbl1.SetCaption(syllable);
-    ArrangeSyllableRow();
+    ShowSyllable(syllable);
     FExpected = CodeOf(syllable);
     FHintDue = FHintMode == hmImmediate;
     FRecorder.Shown(FSchemeName, syllable, FExpected, FHintMode);
@@ -251,6 +267,47 @@ void TfrmMain::PickModeClick(TPickMode mode)
     SettingsFile->WriteString(kSection, kPickModeKey, PickModeName(mode));
 }
 
+void TfrmMain::CharactersClick()
+{
+    C2.SetEnabled(C1.Checked());
+    // Each choice is written when it differs from the file, so one never touched is never written.
+    for (const auto &[key, item] :
+         {std::pair(kCharactersKey, &C1), std::pair(kCharactersOnlyKey, &C2)})
+        if (item->Checked() != (SettingsFile->ReadString(kSection, key, "") == "1"))
+            SettingsFile->WriteString(kSection, key, item->Checked() ? "1" : "0");
+    if (Drilling())
+        ShowSyllable(lbl1.Caption());
+}
+
+// The syllable, and with the characters chosen, its most common character beside it or alone; a
+// syllable with no character in the table shows the pinyin alone.
+void TfrmMain::ShowSyllable(const AnsiString &syllable)
+{
+    lbl1.SetCaption(syllable);
+    const AnsiString character =
+        C1.Checked() ? FrequencyTable().FirstCharacter(syllable) : AnsiString();
+    lblHanzi.SetCaption(character);
+    lblHanzi.SetVisible(!character.empty());
+    lbl1.SetVisible(character.empty() || !C2.Checked());
+    ArrangeSyllableRow();
+}
+
+// The row of the syllable: the character right of the syllable, or in its place when alone, and
+// the hint where the design puts it, or right of both when they are wider than the design leaves
+// room for (shuang, zhuang).
+void TfrmMain::ArrangeSyllableRow()
+{
+    const int left = 24, hintLeft = 140, gap = 6;
+    int right = left;
+    if (lbl1.Visible())
+        right = lbl1.Left() + lbl1.Width() + gap;
+    if (lblHanzi.Visible()) {
+        lblHanzi.SetLeft(lbl1.Visible() ? right + gap : left);
+        right = lblHanzi.Left() + lblHanzi.Width() + gap;
+    }
+    lbl2.SetLeft(std::max(hintLeft, right));
+}
+
 const TFrequencyTable &TfrmMain::FrequencyTable()
 {
     if (!FFrequencyRead) {
@@ -260,14 +317,6 @@ const TFrequencyTable &TfrmMain::FrequencyTable()
             MessageBox(message, "", MB_OK | MB_ICONINFORMATION);
     }
     return FFrequency;
-}
-
-// The row of the syllable: the hint stands where the design puts it, or right of the syllable when
-// the syllable is wider than the design leaves room for (shuang, zhuang).
-void TfrmMain::ArrangeSyllableRow()
-{
-    const int hintLeft = 140, gap = 6;
-    lbl2.SetLeft(std::max(hintLeft, lbl1.Left() + lbl1.Width() + gap));
 }
 
 // Whether a syllable is being drilled: start-up got that far and the window is not closed.

@@ -29,20 +29,23 @@ public:
     TImage img1; // the keyboard picture
     TEdit edt1;  // the answer box
     TPopupMenu pm1;
-    TMenuItem N1;   // choose scheme
-    TMenuItem A1;   // About
-    TMenuItem N2;   // separator
-    TMenuItem D1;   // how the next syllable is chosen, a submenu of:
-    TMenuItem D2;   // ... uniformly
-    TMenuItem D3;   // ... weak first
-    TMenuItem D4;   // ... common first
-    TLabel lbl3;    // the note that Caps Lock is on
-    TMenuItem H1;   // hint mode submenu: ...
-    TMenuItem H2;   // ... lit at once
-    TMenuItem H3;   // ... lit after a delay
-    TMenuItem H4;   // ... lit after a wrong key
-    TLabel lbl4;    // this session's figures
-    TTimer tmrHint; // lights the next key when the delay is over
+    TMenuItem N1;    // choose scheme
+    TMenuItem A1;    // About
+    TMenuItem N2;    // separator
+    TMenuItem D1;    // how the next syllable is chosen, a submenu of:
+    TMenuItem D2;    // ... uniformly
+    TMenuItem D3;    // ... weak first
+    TMenuItem D4;    // ... common first
+    TLabel lbl3;     // the note that Caps Lock is on
+    TMenuItem H1;    // hint mode submenu: ...
+    TMenuItem H2;    // ... lit at once
+    TMenuItem H3;    // ... lit after a delay
+    TMenuItem H4;    // ... lit after a wrong key
+    TLabel lbl4;     // this session's figures
+    TTimer tmrHint;  // lights the next key when the delay is over
+    TMenuItem C1;    // show the syllable's character beside it
+    TMenuItem C2;    // show the character alone
+    TLabel lblHanzi; // the syllable's most common character
 
     TMenuItem P1{*this}; // opens the progress window
 
@@ -72,6 +75,7 @@ public:
     void NextSyllable();
     void PickModeClick(TPickMode mode);
     void tmrHintTimer();
+    void CharactersClick();
     // The code the loaded scheme gives a syllable: the code of a line that gives it whole, or the
     // key of its initial, then that of its final.
     AnsiString CodeOf(const AnsiString &syllable) const;
@@ -79,8 +83,9 @@ public:
     TSchemeTables Tables() const;
 
 private:
-    void ArrangeSyllableRow();
     bool Drilling() const;
+    void ShowSyllable(const AnsiString &syllable);
+    void ArrangeSyllableRow();
     // "freq.txt", read the first time something needs it; a missing or broken one is told once.
     const TFrequencyTable &FrequencyTable();
 

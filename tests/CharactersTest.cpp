@@ -1,0 +1,162 @@
+#include "Fixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRect>
+#include <QTest>
+#include <QWidget>
+
+#include <cstring>
+
+namespace {
+
+const char kScheme[] = "zh=v\r\nch=i\r\nsh=u\r\nuang=l\r\niu=q\r\ne=e\r\n"
+                       "两个字=l\r\n追=v\r\n秋=q\r\n吃=i\r\n书=u\r\n鹅=e\r\n";
+const char kTable[] =
+    "de=900=的地\r\nqiu=40=求秋\r\nzhuang=9=装状\r\nchuang=9=床创\r\nshuang=9=\r\n";
+
+class TCharactersTest : public TWindowTest
+{
+protected:
+    // A window whose only syllable is the one given.
+    void StartOn(const char *syllable, const char *settings = nullptr)
+    {
+        if (form)
+            TearDown();
+        if (!copied)
+            folder.CopyShippedData();
+        copied = true;
+        folder.Write("py.txt", AnsiString(syllable) + "\r\n");
+        folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kScheme));
+        folder.Write("freq.txt", Ansi(kTable));
+        if (settings)
+            folder.Write("Morvaunt.ini", Ansi(settings));
+        StartWindow();
+        form->Handle()->show();
+    }
+
+    static QRect Bounds(const TControl &control) { return control.Handle()->geometry(); }
+
+    bool copied = false;
+};
+
+TEST_F(TCharactersTest, OffByDefaultWithTheOnlyChoiceBelowItDisabled)
+{
+    folder.Remove("freq.txt");
+    StartOn("qiu");
+    folder.Remove("freq.txt");
+    const QList<QAction *> items = form->pm1.Handle()->actions();
+    const qsizetype at = items.indexOf(form->C1.Handle());
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(items.indexOf(form->C2.Handle()), at + 1);
+    EXPECT_LT(at + 1, items.indexOf(form->N2.Handle()));
+    EXPECT_EQ(form->C1.Handle()->text(), QStringLiteral("显示汉字(&C)"));
+    EXPECT_EQ(form->C2.Handle()->text(), QStringLiteral("只看汉字"));
+    EXPECT_FALSE(form->C1.Checked());
+    EXPECT_FALSE(form->C2.Checked());
+    EXPECT_FALSE(form->C2.Enabled());
+    EXPECT_FALSE(form->lblHanzi.Visible());
+    EXPECT_TRUE(form->lbl1.Visible());
+    form->Close();
+    EXPECT_EQ(folder.Settings().find(Ansi("汉字")), AnsiString::npos);
+    EXPECT_TRUE(seam.Messages.empty());
+}
+
+TEST_F(TCharactersTest, ChoicesShowTheCharacterAndAreWrittenAtOnce)
+{
+    StartOn("qiu");
+    form->C1.Handle()->trigger();
+    EXPECT_TRUE(form->C2.Enabled());
+    EXPECT_TRUE(form->lblHanzi.Visible());
+    EXPECT_EQ(form->lblHanzi.Caption(), Ansi("求"));
+    EXPECT_TRUE(form->lbl1.Visible());
+    EXPECT_NE(folder.Settings().find(Ansi("显示汉字=1\r\n")), AnsiString::npos);
+    EXPECT_EQ(folder.Settings().find(Ansi("只看汉字")), AnsiString::npos);
+
+    form->C2.Handle()->trigger();
+    EXPECT_FALSE(form->lbl1.Visible());
+    EXPECT_TRUE(form->lblHanzi.Visible());
+    EXPECT_EQ(form->lblHanzi.Handle()->x(), 24);
+    EXPECT_NE(folder.Settings().find(Ansi("只看汉字=1\r\n")), AnsiString::npos);
+
+    form->C1.Handle()->trigger(); // off: the pinyin alone, whatever the choice below
+    EXPECT_FALSE(form->C2.Enabled());
+    EXPECT_TRUE(form->lbl1.Visible());
+    EXPECT_FALSE(form->lblHanzi.Visible());
+    EXPECT_NE(folder.Settings().find(Ansi("显示汉字=0\r\n")), AnsiString::npos);
+    EXPECT_NE(folder.Settings().find(Ansi("只看汉字=1\r\n")), AnsiString::npos);
+
+    QTest::keyClicks(Box(), form->FExpected.c_str()); // the drill goes on as ever
+    EXPECT_EQ(seam.Beeps, 0);
+    EXPECT_TRUE(seam.Messages.empty());
+}
+
+TEST_F(TCharactersTest, SyllableCharacterAndHintNeverOverlapAtAnyLength)
+{
+    const char *settings[] = {"[常规]\r\n显示汉字=1\r\n", "[常规]\r\n显示汉字=1\r\n只看汉字=1\r\n",
+                              nullptr};
+    for (const char *s : settings) {
+        for (const char *syllable : {"de", "qiu", "zhuang", "chuang", "shuang"}) {
+            StartOn(syllable, s ? s : "[常规]\r\n");
+            // One answer for the status line, then a right first key and a wrong second one: the
+            // hint shows the widest thing it can, the second key's label.
+            QTest::keyClicks(Box(), form->FExpected.c_str());
+            QTest::keyClick(Box(), form->FExpected[0]);
+            QTest::keyClick(Box(), form->FExpected[1] == 'x' ? 'y' : 'x');
+            ASSERT_TRUE(form->lbl2.Visible()) << syllable;
+            std::vector<QRect> shown;
+            for (const TControl *control : {static_cast<const TControl *>(&form->lbl1),
+                                            static_cast<const TControl *>(&form->lblHanzi),
+                                            static_cast<const TControl *>(&form->lbl2),
+                                            static_cast<const TControl *>(&form->lbl4)})
+                if (control->Visible())
+                    shown.push_back(Bounds(*control));
+            const bool hasCharacter = AnsiString(syllable) != "shuang";
+            const bool on = s != nullptr, only = on && std::strstr(s, "只看") != nullptr;
+            const size_t expected =
+                1 + (!on || !hasCharacter || !only ? 1 : 0) + (on && hasCharacter ? 1 : 0);
+            EXPECT_TRUE(form->lbl4.Visible()) << syllable;
+            EXPECT_EQ(shown.size(), expected + 1) << syllable << " " << (s ? s : "off");
+            for (size_t i = 0; i < shown.size(); ++i) {
+                EXPECT_LE(shown[i].right(), form->Handle()->width()) << syllable;
+                EXPECT_LE(shown[i].bottom(), Bounds(form->edt1).top()) << syllable;
+                EXPECT_GT(shown[i].width(), 0) << syllable;
+                for (size_t j = i + 1; j < shown.size(); ++j)
+                    EXPECT_FALSE(shown[i].intersects(shown[j]))
+                        << syllable << " " << i << " " << j << " " << (s ? s : "off");
+            }
+        }
+    }
+}
+
+TEST_F(TCharactersTest, SyllableWithoutACharacterShowsThePinyinAlone)
+{
+    StartOn("shuang", "[常规]\r\n显示汉字=1\r\n只看汉字=1\r\n");
+    EXPECT_TRUE(form->C1.Checked());
+    EXPECT_TRUE(form->C2.Checked());
+    EXPECT_TRUE(form->lbl1.Visible());
+    EXPECT_EQ(form->lbl1.Caption(), "shuang");
+    EXPECT_FALSE(form->lblHanzi.Visible());
+}
+
+TEST_F(TCharactersTest, MissingTableShowsNothingWithOneMessage)
+{
+    folder.CopyShippedData();
+    copied = true;
+    folder.Write("py.txt", "qiu\r\nzhuang\r\n");
+    folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kScheme));
+    folder.Write("Morvaunt.ini", Ansi("[常规]\r\n显示汉字=1\r\n只看汉字=1\r\n"));
+    folder.Remove("freq.txt");
+    StartWindow();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(form->lbl1.Visible());
+        EXPECT_FALSE(form->lblHanzi.Visible());
+        QTest::keyClicks(Box(), form->FExpected.c_str());
+    }
+    ASSERT_EQ(seam.Messages.size(), 1u);
+    EXPECT_NE(seam.Messages[0].Text.find(folder.Path() + "freq.txt"), AnsiString::npos);
+    EXPECT_TRUE(seam.Errors.empty());
+}
+
+} // namespace
