@@ -31,6 +31,15 @@ QFont PixelFont(int pixels, bool bold = false)
     return font;
 }
 
+// Shows the tip of the place under the mouse, or hides any tip where there is none.
+void ShowTip(QWidget *widget, const QPoint &globalPos, const QString &tip)
+{
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPos, tip, widget);
+}
+
 } // namespace
 
 TGridView::TGridView(QWidget *parent) : QWidget(parent) {}
@@ -117,16 +126,11 @@ void TGridView::paintEvent(QPaintEvent *)
 
 bool TGridView::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QString tip = TipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, this);
-        return true;
-    }
-    return QWidget::event(event);
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    ShowTip(this, help->globalPos(), TipAt(help->pos()));
+    return true;
 }
 
 THeatView::THeatView(const std::vector<TKeyFace> &faces, QSize keySize, const QImage &keyImage,
@@ -203,14 +207,9 @@ void THeatView::paintEvent(QPaintEvent *)
 
 bool THeatView::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QString tip = TipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, this);
-        return true;
-    }
-    return QWidget::event(event);
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    ShowTip(this, help->globalPos(), TipAt(help->pos()));
+    return true;
 }

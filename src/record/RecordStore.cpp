@@ -488,6 +488,14 @@ bool OpenForReading(const AnsiString &fileName, std::unique_ptr<TConnection> &co
     return true;
 }
 
+// The middle of the times, or the mean of the middle two; the list is sorted on the way.
+int Median(std::vector<int> &times)
+{
+    std::sort(times.begin(), times.end());
+    const size_t half = times.size() / 2;
+    return times.size() % 2 ? times[half] : (times[half - 1] + times[half]) / 2;
+}
+
 } // namespace
 
 bool TRecordStore::Read(const AnsiString &fileName, const AnsiString &scheme, TSchemeRecord &record,
@@ -558,9 +566,7 @@ bool TRecordStore::ReadMedianTimes(const AnsiString &fileName, const AnsiString 
         while (answers.Next())
             times[answers.Value(0).toString().toStdString()].push_back(answers.Value(1).toInt());
         for (auto &[syllable, list] : times) {
-            std::sort(list.begin(), list.end());
-            const size_t half = list.size() / 2;
-            medians[syllable] = list.size() % 2 ? list[half] : (list[half - 1] + list[half]) / 2;
+            medians[syllable] = Median(list);
         }
         return true;
     } catch (const ERecord &failure) {
@@ -587,9 +593,7 @@ bool TRecordStore::ReadDayMedians(const AnsiString &fileName, const AnsiString &
             times[Day(answers.Value(0).toLongLong()).toStdString()].push_back(
                 answers.Value(1).toInt());
         for (auto &[day, list] : times) {
-            std::sort(list.begin(), list.end());
-            const size_t half = list.size() / 2;
-            medians[day] = list.size() % 2 ? list[half] : (list[half - 1] + list[half]) / 2;
+            medians[day] = Median(list);
         }
         return true;
     } catch (const ERecord &failure) {
