@@ -2,6 +2,8 @@
 // longer lists, to show that a draw is one pass over the lines.
 
 #include "pick/Picker.h"
+#include "pick/WeakTable.h"
+#include "toolkit/StringList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,9 +22,27 @@ void Draw(benchmark::State &state)
     picker.Mode = mode;
     for (int i = 0; i < n; ++i)
         picker.Frequency.push_back(1 + (i * 7919) % 90000);
-    // A record with a confidence and a last showing for every line.
-    picker.Draw = 5000;
-    picker.Weak = [](int line) { return TWeakInfo{(line % 10) / 10.0, (line * 13) % 4990}; };
+    // A record of every line's syllable and parts, each answered a few times, for the
+    // weak-first pick's confidence.
+    TStringList syllables;
+    TSchemeRecord record;
+    for (int i = 0; i < n; ++i) {
+        const AnsiString syllable = "b" + std::to_string(i % 600) + "x" + std::to_string(i);
+        syllables.Add(syllable);
+        TAttempt a;
+        a.Syllable = syllable;
+        a.Code = "bx";
+        a.G1 = 300 + i % 700;
+        a.G2 = 400;
+        if (i % 3 == 0)
+            a.Wrong = {{1, 'x', 'c'}};
+        for (int k = 0; k < 1 + i % 2; ++k)
+            record.Add(a);
+    }
+    TWeakTable table;
+    table.Reset(record, syllables);
+    picker.Draw = table.Draws();
+    picker.Weak = [&table](int line) { return table.Info(line); };
     for (auto _ : state)
         benchmark::DoNotOptimize(picker.Pick(lines));
     state.SetComplexityN(n);

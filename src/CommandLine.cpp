@@ -32,7 +32,8 @@ struct TOptions
     QCommandLineOption Stats{QStringLiteral("stats"),
                              QStringLiteral("方案 NAME 的练习记录：py.txt 的每个音节一行，"
                                             "以制表符分隔：音节、回答次数、出错次数、"
-                                            "每个音节的毫秒数中位数、把握度。"),
+                                            "每个音节的毫秒数中位数、把握度、"
+                                            "按保存的选题方式出题的权重（最大为 1）。"),
                              QStringLiteral("NAME")};
 };
 

@@ -70,19 +70,29 @@ AnsiString Fault(TSchemeLine kind, const TStringList &fields)
 
 } // namespace
 
-void SchemeCodes(const AnsiString &name, TStringList &out)
+std::vector<AnsiString> CodesOf(const AnsiString &name, const TStringList &syllables)
 {
-    out.Clear();
-    TStringList syllables, lines;
-    LoadSyllables(syllables);
+    TStringList lines;
     TOwnTables own;
     const TSchemeTables tables = own.Tables();
     LoadSchemeFile(name, lines, tables);
     const bool semicolonKey = UsesSemicolonKey(tables);
+    std::vector<AnsiString> codes;
     for (int i = 0; i < syllables.Count(); ++i) {
         const AnsiString code = SchemeCode(tables, syllables[i]);
-        out.Add(syllables[i] + "\t" + (IsTwoKeyCode(code, semicolonKey) ? code : AnsiString()));
+        codes.push_back(IsTwoKeyCode(code, semicolonKey) ? code : AnsiString());
     }
+    return codes;
+}
+
+void SchemeCodes(const AnsiString &name, TStringList &out)
+{
+    out.Clear();
+    TStringList syllables;
+    LoadSyllables(syllables);
+    const std::vector<AnsiString> codes = CodesOf(name, syllables);
+    for (int i = 0; i < syllables.Count(); ++i)
+        out.Add(syllables[i] + "\t" + codes[size_t(i)]);
 }
 
 bool CheckScheme(const AnsiString &name, TStringList &out)

@@ -21,7 +21,6 @@ const AnsiString kSection = Ansi("常规");
 const AnsiString kSchemeKey = Ansi("编码方案");
 const AnsiString kDefaultScheme = Ansi("鹤氏双拼");
 const AnsiString kSchemeFolder = Ansi("双拼方案");
-const AnsiString kPickModeKey = Ansi("选题方式");
 const AnsiString kHintKey = Ansi("提示方式");
 // The values of kHintKey, by THintMode; anything else means hmImmediate.
 const char *const kHintModeNames[] = {"立即", "延时", "出错后"};
@@ -176,7 +175,7 @@ void TfrmMain::FormShow()
     FSyllables->LoadFromFile(ExeFolder() + "py.txt");
     FParts = std::make_unique<TStringList>();
     FPartKeys = std::make_unique<TStringList>();
-    FPicker.Mode = PickModeOf(SettingsFile->ReadString(kSection, kPickModeKey, ""));
+    FPicker.Mode = SavedPickMode(*SettingsFile);
     (FPicker.Mode == TPickMode::WeakFirst  ? D3
      : FPicker.Mode == TPickMode::Frequent ? D4
                                            : D2)
@@ -251,6 +250,8 @@ void TfrmMain::NextSyllable()
         !FrequencyTable().Empty())
         for (int line : *FAnswerable)
             FPicker.Frequency.push_back(FFrequency.WeightOf((*FSyllables)[line]));
+    if (FPicker.Mode == TPickMode::WeakFirst && !FWeakRead)
+        ReadWeakTable();
     const AnsiString syllable = (*FSyllables)[(*FAnswerable)[FPicker.Pick(*FAnswerable)]];
     ShowSyllable(syllable);
     FExpected = CodeOf(syllable);
@@ -259,12 +260,30 @@ void TfrmMain::NextSyllable()
     edt1.Clear();
 }
 
+void TfrmMain::ReadWeakTable()
+{
+    FWeakRead = true;
+    // The answers of this session on their way to the disk are part of it.
+    if (TRecordStore *store = FRecorder.Store())
+        store->Wait();
+    TSchemeRecord record;
+    AnsiString error;
+    // A record that cannot be read is told once by the store that writes it; until then the
+    // pick knows nothing, as for a new learner.
+    TRecordStore::Read(ChangeFileExt(ExeFileName(), ".db"), FSchemeName, record, error);
+    FWeak.Reset(record, *FSyllables);
+    FPicker.Weak = [this](int line) { return FWeak.Info(line); };
+    // Draw numbers only grow, so that nothing shown this session looks shown in the future.
+    FPicker.Draw = std::max(FPicker.Draw, FWeak.Draws());
+    FRecorder.OnAnswer = [this](const TAttempt &answer) { FWeak.Add(answer); };
+}
+
 void TfrmMain::PickModeClick(TPickMode mode)
 {
     if (mode == FPicker.Mode)
         return;
     FPicker.Mode = mode;
-    SettingsFile->WriteString(kSection, kPickModeKey, PickModeName(mode));
+    SavePickMode(*SettingsFile, mode);
 }
 
 void TfrmMain::CharactersClick()

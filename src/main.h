@@ -3,6 +3,7 @@
 #include "Scheme.h"
 #include "pick/Frequency.h"
 #include "pick/Picker.h"
+#include "pick/WeakTable.h"
 #include "record/Recorder.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Graphics.h"
@@ -76,6 +77,8 @@ public:
     void PickModeClick(TPickMode mode);
     void tmrHintTimer();
     void CharactersClick();
+    // The scheme's record was cleared: the weak-first pick reads it again.
+    void RecordCleared() { FWeakRead = false; }
     // The code the loaded scheme gives a syllable: the code of a line that gives it whole, or the
     // key of its initial, then that of its final.
     AnsiString CodeOf(const AnsiString &syllable) const;
@@ -92,6 +95,10 @@ private:
     TPicker FPicker;
     TFrequencyTable FFrequency;
     bool FFrequencyRead = false;
+    // The record of the scheme for the weak-first pick, read at its first draw.
+    void ReadWeakTable();
+    TWeakTable FWeak;
+    bool FWeakRead = false;
 
     // Lights the key to press next, with the second key's label.
     void ShowNextKey();

@@ -243,6 +243,21 @@ TEST(Picker, WeakFirstBringsAMissBackAfterThreeOthersAtMostTwice)
         EXPECT_NE(picker.Pick(Lines(30)), missed) << i;
 }
 
+TEST(Picker, WeakFirstLeavesOutOnlyThisSessionsLastButAgesFromTheRecord)
+{
+    TPicker picker;
+    picker.Mode = TPickMode::WeakFirst;
+    picker.Draw = 100;
+    // Every syllable known well; line 0 was the last one shown before this session, line 1 long
+    // before, the rest never.
+    picker.Weak = [](int line) { return TWeakInfo{1.0, line == 0 ? 99 : line == 1 ? 40 : -1}; };
+    std::vector<double> weights;
+    picker.Weights(Lines(30), weights);
+    EXPECT_NEAR(weights[0], 0.15 + 0.85 / 60, 1e-9); // shown one draw ago: hardly stale
+    EXPECT_NEAR(weights[1], 0.575, 1e-9);            // 60 draws ago: as stale as can be
+    EXPECT_NEAR(weights[2], 0.575, 1e-9);
+}
+
 TEST(Picker, WeakFirstDrawsAWeakSyllableAsOftenAsItsWeightSays)
 {
     TSeededRandom random(4);

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "record/RecordStore.h"
 #include "toolkit/Seam.h"
 
 #include <QAction>
@@ -142,6 +143,35 @@ TEST_F(TPickWindowTest, FrequentAsksCommonSyllablesOftenAndNeverTwiceInARow)
     EXPECT_GT(qiu, answers * 0.48); // every other one at least, nearly
     EXPECT_TRUE(seam.Messages.empty());
     EXPECT_EQ(seam.Beeps, 0);
+}
+
+TEST_F(TPickWindowTest, WeakFirstDrawsFromTheRecordFromTheFirstSyllable)
+{
+    // With the same random point, 0.6 of the way: uniform over the three lines that is shu;
+    // from a record where qiu and shu were answered well five times each and chao was then
+    // missed twice, the weights are 0.575, 0.575 and 1, and it is chao.
+    for (bool recorded : {false, true}) {
+        Prepare("[常规]\r\n选题方式=薄弱优先\r\n");
+        folder.Remove("Morvaunt.db");
+        if (recorded) {
+            TRecordStore store(folder.Path() + "Morvaunt.db", [](const AnsiString &) {});
+            for (int i = 0; i < 12; ++i) {
+                TAttempt a;
+                a.Scheme = Ansi("鹤氏双拼");
+                a.Syllable = i >= 10 ? "chao" : i % 2 ? "shu" : "qiu";
+                a.Code = i >= 10 ? "ic" : i % 2 ? "uu" : "qq";
+                a.G1 = a.G2 = 300;
+                if (i >= 10)
+                    a.Wrong = {{1, 'c', 'x'}};
+                store.Add(a);
+            }
+        }
+        Seam().Random = [](std::uint32_t n) { return std::uint32_t(n * 0.6); };
+        StartWindow();
+        EXPECT_EQ(form->lbl1.Caption(), recorded ? "chao" : "shu");
+        EXPECT_TRUE(seam.Messages.empty());
+        TearDown();
+    }
 }
 
 TEST_F(TPickWindowTest, MissingOrBrokenTableFallsBackToRandomWithOneMessage)

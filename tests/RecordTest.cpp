@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -442,12 +443,13 @@ namespace {
 TEST(StatsCommand, PrintsEveryLineOfTheSyllableListInOrder)
 {
     TAppFolder folder;
+    folder.CopyShippedData();
     folder.Write("py.txt", "zhuang\r\nqiu\r\nang\r\nzhuang\r\n");
     std::ostringstream out, err;
-    // No record yet: zeros and empties.
+    // No record yet: zeros and empties; under the uniform pick every weight is 1.
     EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0);
-    EXPECT_EQ(out.str(), "zhuang\t0\t0\t\t0.000\nqiu\t0\t0\t\t0.000\nang\t0\t0\t\t0.000\n"
-                         "zhuang\t0\t0\t\t0.000\n");
+    EXPECT_EQ(out.str(), "zhuang\t0\t0\t\t0.000\t1.000\nqiu\t0\t0\t\t0.000\t1.000\n"
+                         "ang\t0\t0\t\t0.000\t1.000\nzhuang\t0\t0\t\t0.000\t1.000\n");
     EXPECT_EQ(err.str(), "");
 
     TStoreRun().Write(folder.Path() + "Morvaunt.db",
@@ -459,14 +461,83 @@ TEST(StatsCommand, PrintsEveryLineOfTheSyllableListInOrder)
     EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0);
     // zhuang: e = 1/3, t = (600 + 340) / 2 = 470, so c = 3 * (2/3 * (1 - 130/1160)) / 5.
     char zhuang[100];
-    std::snprintf(zhuang, sizeof zhuang, "zhuang\t3\t1\t1200\t%.3f\n",
+    std::snprintf(zhuang, sizeof zhuang, "zhuang\t3\t1\t1200\t%.3f\t1.000\n",
                   3 * (2.0 / 3 * (1 - 130.0 / 1160)) / 5);
-    EXPECT_EQ(out.str(), std::string(zhuang) + "qiu\t1\t0\t\t0.333\nang\t0\t0\t\t0.000\n" + zhuang);
+    EXPECT_EQ(out.str(), std::string(zhuang) + "qiu\t1\t0\t\t0.333\t1.000\n"
+                                               "ang\t0\t0\t\t0.000\t1.000\n" + zhuang);
     out.str("");
     EXPECT_EQ(PrintStats(Ansi("自然码"), out, err), 0);
-    EXPECT_EQ(out.str(), "zhuang\t0\t0\t\t0.000\nqiu\t1\t0\t600\t0.333\nang\t0\t0\t\t0.000\n"
-                         "zhuang\t0\t0\t\t0.000\n");
+    EXPECT_EQ(out.str(), "zhuang\t0\t0\t\t0.000\t1.000\nqiu\t1\t0\t600\t0.333\t1.000\n"
+                         "ang\t0\t0\t\t0.000\t1.000\nzhuang\t0\t0\t\t0.000\t1.000\n");
     EXPECT_EQ(err.str(), "");
+}
+
+// A known record: the answers in order are the draws 1 to 13.
+std::vector<TAttempt> KnownRecord()
+{
+    return {Answer("zhi", "vi", 300, 300),
+            Answer("zhi", "vi", 340, 280),
+            Answer("zhi", "vi", 320, 300),
+            Answer("ba", "ba", 400, 300),
+            Answer("tang", "th", 500, 500),
+            Answer("bo", "bo", 600, 400, {{1, 'o', 'p'}}),
+            Answer("ba", "ba", 340, 340),
+            Answer("zhang", "vh", 700, 600),
+            Answer("tang", "th", 13000, 300), // away: its time tells nothing
+            Answer("bo", "bo", 500, 500),
+            Answer("ba", "ba", 300, 200),
+            Answer("zhang", "vh", 800, 400, {{0, 'v', 'b'}}),
+            Answer("tang", "th", 400, 400)};
+}
+
+TEST(StatsCommand, LastColumnIsThePickWeightUnderTheSavedMode)
+{
+    TAppFolder folder;
+    folder.CopyShippedData();
+    folder.Write("py.txt", "ba\r\nbo\r\ntang\r\nzhang\r\nzhi\r\nbang\r\nqiu\r\nxyz\r\n");
+    // Syllables it lacks weigh as its lightest, 100.
+    folder.Write("freq.txt", Ansi("ba=400=八\r\ntang=100=汤\r\nzhi=800=之\r\n"));
+    TStoreRun().Write(folder.Path() + "Morvaunt.db", KnownRecord());
+
+    // The weak-first weights, 0.15 + 0.85 max(1 - c, staleness) over 7 answerable lines at draw
+    // 13, worked out by hand from learning.md and scaled by qiu's 1:
+    // ba: c 0.600, shown 3 draws ago: 0.490. bo: two answers, one missed: 0.817.
+    // tang: 0.538. zhang: borrows from zh and ang, answered 5 times each: c 0.591, 0.498.
+    // zhi: c 0.600 but shown 11 draws ago, so stale: 0.575. bang: never shown, c 0.904 from
+    // b and ang, stale: 0.575. qiu: never shown, no parts known: 1. xyz: no code: 0.
+    const struct
+    {
+        const char *Settings; // UTF-8
+        std::vector<const char *> Weights;
+    } cases[] = {
+        {"", {"1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "0.000"}},
+        {"[常规]\r\n选题方式=随机\r\n",
+         {"1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "0.000"}},
+        {"[常规]\r\n选题方式=薄弱优先\r\n",
+         {"0.490", "0.817", "0.538", "0.498", "0.575", "0.575", "1.000", "0.000"}},
+        {"[常规]\r\n选题方式=常用优先\r\n",
+         {"0.500", "0.125", "0.125", "0.125", "1.000", "0.125", "0.125", "0.000"}},
+    };
+    for (const auto &c : cases) {
+        folder.Write("Morvaunt.ini", Ansi(c.Settings));
+        std::ostringstream out, err;
+        EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0) << c.Settings;
+        EXPECT_EQ(err.str(), "") << c.Settings;
+        std::istringstream lines(out.str());
+        std::string line;
+        std::vector<std::string> weights;
+        while (std::getline(lines, line))
+            weights.push_back(line.substr(line.rfind('\t') + 1));
+        EXPECT_EQ(weights, std::vector<std::string>(c.Weights.begin(), c.Weights.end()))
+            << c.Settings;
+    }
+
+    // Without its table the frequency pick is uniform, and says why.
+    folder.Remove("freq.txt");
+    std::ostringstream out, err;
+    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0);
+    EXPECT_NE(out.str().find("qiu\t0\t0\t\t0.000\t1.000\n"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("freq.txt"), std::string::npos);
 }
 
 TEST(StatsCommand, ABadRecordOrAMissingListIsAnErrorNamingTheFile)
@@ -481,6 +552,47 @@ TEST(StatsCommand, ABadRecordOrAMissingListIsAnErrorNamingTheFile)
     EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 1);
     EXPECT_NE(err.str().find((folder.Path() + "Morvaunt.db")), std::string::npos);
     EXPECT_EQ(out.str(), "");
+
+    // Without the scheme the record is still shown, with no weights.
+    folder.Remove("Morvaunt.db");
+    err.str("");
+    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 1);
+    EXPECT_EQ(out.str(), "qiu\t0\t0\t\t0.000\t\n");
+    EXPECT_NE(err.str().find("鹤氏双拼.txt"), std::string::npos) << err.str();
+}
+
+// What the weak-first pick counts in memory during a session is what the store counts on disk.
+TEST_F(TRecordTest, TotalsCountedInMemoryAreTheStoredOnes)
+{
+    std::vector<TAttempt> answers = KnownRecord();
+    TAttempt away = Answer("ba", "BA", 200, 300); // a capital code counts for the keys a and b
+    away.Away = true;
+    answers.push_back(away);
+    TStoreRun().Write(File(), answers);
+    const TSchemeRecord stored = ReadBack(File());
+    TSchemeRecord counted;
+    for (const TAttempt &a : answers)
+        counted.Add(a);
+
+    EXPECT_EQ(counted.Draws, stored.Draws);
+    const auto same = [](const std::map<AnsiString, TStat> &a,
+                         const std::map<AnsiString, TStat> &b, const char *what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (const auto &[item, stat] : a) {
+            ASSERT_TRUE(b.count(item)) << what << " " << item;
+            const TStat &other = b.at(item);
+            EXPECT_EQ(std::make_tuple(stat.n, stat.m, stat.k, stat.last),
+                      std::make_tuple(other.n, other.m, other.k, other.last))
+                << what << " " << item;
+            EXPECT_DOUBLE_EQ(stat.e, other.e) << what << " " << item;
+            EXPECT_DOUBLE_EQ(stat.t, other.t) << what << " " << item;
+        }
+    };
+    same(counted.Syllables, stored.Syllables, "syllable");
+    same(counted.Initials, stored.Initials, "initial");
+    same(counted.Finals, stored.Finals, "final");
+    same(counted.Keys, stored.Keys, "key");
+    EXPECT_EQ(stored.Keys.at("b").n, 6);
 }
 
 } // namespace

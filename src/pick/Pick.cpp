@@ -23,6 +23,23 @@ TPickMode PickModeOf(const AnsiString &name)
     return TPickMode::Random;
 }
 
+namespace {
+
+const AnsiString kSection = Ansi("常规");
+const AnsiString kPickModeKey = Ansi("选题方式");
+
+} // namespace
+
+TPickMode SavedPickMode(const TIniFile &settings)
+{
+    return PickModeOf(settings.ReadString(kSection, kPickModeKey, AnsiString()));
+}
+
+void SavePickMode(TIniFile &settings, TPickMode mode)
+{
+    settings.WriteString(kSection, kPickModeKey, PickModeName(mode));
+}
+
 int DrawWeighted(const std::vector<double> &weights, double unit, std::vector<double> &sums)
 {
     sums.resize(weights.size());

@@ -23,11 +23,13 @@ void TPicker::Weights(const std::vector<int> &lines, std::vector<double> &weight
     } else if (Mode == TPickMode::WeakFirst) {
         FShownAt.resize(lines.size(), -1);
         for (int i = 0; i < n; ++i) {
-            TWeakInfo info = Weak ? Weak(lines[i]) : TWeakInfo();
-            info.Last = std::max(info.Last, FShownAt[i]);
-            weights[i] = ShownRecently(info.Last, Draw, n) && n > 1
-                             ? 0
-                             : WeakWeight(info.Confidence, info.Last, Draw, n);
+            const TWeakInfo info = Weak ? Weak(lines[i]) : TWeakInfo();
+            // Only this session's last syllables are left out; a new session may start with
+            // the one the last ended on.
+            weights[i] =
+                ShownRecently(FShownAt[i], Draw, n) && n > 1
+                    ? 0
+                    : WeakWeight(info.Confidence, std::max(info.Last, FShownAt[i]), Draw, n);
         }
     }
 }

@@ -208,7 +208,10 @@ void ShowProgress(TfrmMain &form)
             };
             source.Clear = [&form, scheme = form.FSchemeName] {
                 TRecordStore *store = form.FRecorder.Store();
-                return store && store->Clear(scheme);
+                if (!store || !store->Clear(scheme))
+                    return false;
+                form.RecordCleared();
+                return true;
             };
         }
         OpenWindow = new TProgressWindow(std::move(source), form.Handle());

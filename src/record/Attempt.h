@@ -45,6 +45,19 @@ constexpr int kGapCapMs = 3000;
 
 int CappedGap(int ms);
 
+// What one answer adds to the totals of one item: the syllable, its initial, its final, or a key
+// of its code (in lower case).
+enum TItemKind { ikSyllable = 0, ikInitial = 1, ikFinal = 2, ikKey = 3 };
+struct TOutcome
+{
+    TItemKind Kind;
+    AnsiString Item;
+    bool Miss;
+    double MsPerKey; // the mean gap per key, capped; negative when the time tells nothing
+};
+// The outcomes of an answer, one per item it counts for.
+std::vector<TOutcome> OutcomesOf(const TAttempt &a);
+
 // A syllable's components: the initial (zh, ch, sh or one consonant; empty for a syllable that
 // starts with a vowel) and the final (the rest, or the whole syllable when there is no initial).
 void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &final);

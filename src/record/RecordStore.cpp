@@ -20,8 +20,6 @@ namespace {
 constexpr int kSchemaVersion = 2;
 const QString kProgram = QStringLiteral("Morvaunt");
 
-enum TKind { kSyllable = 0, kInitial = 1, kFinal = 2, kKey = 3 };
-
 const char *const kAnswerTables[] = {
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
     // hint: 0 lit at once, 1 after a delay, 2 after a wrong key; shown: ms since 1970.
@@ -127,12 +125,13 @@ QString Day(long long shown)
     return QDateTime::fromMSecsSinceEpoch(shown).date().toString(Qt::ISODate);
 }
 
-void AddToStat(const QSqlDatabase &db, const QString &scheme, TKind kind, const QString &item,
-               bool miss, double msPerKey, long long draw)
+void AddToStat(const QSqlDatabase &db, const QString &scheme, const TOutcome &outcome,
+               long long draw)
 {
+    const QString item = QString::fromLatin1(outcome.Item.c_str());
     TStatement read(db,
                     "SELECT n, m, e, t, k FROM stat WHERE scheme = ? AND kind = ? AND item = ?");
-    read.Run(scheme, int(kind), item);
+    read.Run(scheme, int(outcome.Kind), item);
     TStat stat;
     if (read.Next()) {
         stat.n = read.Value(0).toInt();
@@ -141,10 +140,11 @@ void AddToStat(const QSqlDatabase &db, const QString &scheme, TKind kind, const 
         stat.t = read.Value(3).toDouble();
         stat.k = read.Value(4).toInt();
     }
-    AddOutcome(stat, miss, msPerKey, kind == kSyllable ? kSyllableMemory : kComponentMemory);
+    AddOutcome(stat, outcome.Miss, outcome.MsPerKey,
+               outcome.Kind == ikSyllable ? kSyllableMemory : kComponentMemory);
     TStatement(db, "INSERT OR REPLACE INTO stat (scheme, kind, item, n, m, e, t, k, last)"
                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .Run(scheme, int(kind), item, stat.n, stat.m, stat.e, stat.t, stat.k, draw);
+        .Run(scheme, int(outcome.Kind), item, stat.n, stat.m, stat.e, stat.t, stat.k, draw);
 }
 
 // Adds one answer to the totals: the scheme's draw count, the syllable, its parts and keys, the
@@ -159,20 +159,8 @@ void AddToTotals(const QSqlDatabase &db, const TAttempt &a)
     TStatement draws(db, "SELECT draws FROM scheme WHERE name = ?");
     draws.Run(scheme);
     const long long draw = draws.Next() ? draws.Value(0).toLongLong() : 0;
-
-    const bool clean = !a.Missed();
-    const double g1 = CappedGap(a.G1), g2 = CappedGap(a.G2);
-    AnsiString initial, final;
-    SplitSyllable(a.Syllable, initial, final);
-    AddToStat(db, scheme, kSyllable, syllable, !clean, clean && a.TimedWhole() ? (g1 + g2) / 2 : -1,
-              draw);
-    AddToStat(db, scheme, kInitial, QString::fromLatin1(initial.c_str()), a.Missed(0),
-              a.Timed(0) ? g1 : -1, draw);
-    AddToStat(db, scheme, kFinal, QString::fromLatin1(final.c_str()), a.Missed(1),
-              a.Timed(1) ? g2 : -1, draw);
-    for (int slot = 0; slot < 2 && slot < int(a.Code.size()); ++slot)
-        AddToStat(db, scheme, kKey, Key(a.Code[slot]).toLower(), a.Missed(slot),
-                  a.Timed(slot) ? (slot == 0 ? g1 : g2) : -1, draw);
+    for (const TOutcome &outcome : OutcomesOf(a))
+        AddToStat(db, scheme, outcome, draw);
 
     for (const TWrongKey &wrong : a.Wrong)
         TStatement(db, "INSERT INTO confusion (scheme, syllable, expected, pressed, count)"
@@ -180,12 +168,14 @@ void AddToTotals(const QSqlDatabase &db, const TAttempt &a)
                        " DO UPDATE SET count = count + 1")
             .Run(scheme, syllable, Key(wrong.Expected), Key(wrong.Pressed));
 
+    const bool clean = !a.Missed();
     const bool timed = clean && a.TimedWhole();
     TStatement(db, "INSERT INTO day (scheme, day, attempts, clean, timed, ms)"
                    " VALUES (?, ?, 1, ?, ?, ?) ON CONFLICT (scheme, day) DO UPDATE SET"
                    " attempts = attempts + 1, clean = clean + excluded.clean,"
                    " timed = timed + excluded.timed, ms = ms + excluded.ms")
-        .Run(scheme, Day(a.Shown), int(clean), int(timed), timed ? qlonglong(g1 + g2) : 0LL);
+        .Run(scheme, Day(a.Shown), int(clean), int(timed),
+             timed ? qlonglong(CappedGap(a.G1) + CappedGap(a.G2)) : 0LL);
 }
 
 void AddAnswer(const QSqlDatabase &db, const TAttempt &a)
@@ -373,6 +363,18 @@ double TSchemeRecord::ConfidenceOf(const AnsiString &syllable) const
     AnsiString initial, final;
     SplitSyllable(syllable, initial, final);
     return Confidence(Find(Syllables, syllable), Find(Initials, initial), Find(Finals, final));
+}
+
+void TSchemeRecord::Add(const TAttempt &answer)
+{
+    ++Draws;
+    std::map<AnsiString, TStat> *items[] = {&Syllables, &Initials, &Finals, &Keys};
+    for (const TOutcome &outcome : OutcomesOf(answer)) {
+        TStat &stat = (*items[outcome.Kind])[outcome.Item];
+        AddOutcome(stat, outcome.Miss, outcome.MsPerKey,
+                   outcome.Kind == ikSyllable ? kSyllableMemory : kComponentMemory);
+        stat.last = Draws;
+    }
 }
 
 TRecordStore::TRecordStore(const AnsiString &fileName, TFailure onFailure)

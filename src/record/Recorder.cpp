@@ -71,6 +71,8 @@ void TRecorder::Right(int slot, bool lit)
     }
     if (FStore)
         FStore->Add(*FAttempt);
+    if (OnAnswer)
+        OnAnswer(*FAttempt);
     FAttempt.reset();
 }
 

@@ -3,6 +3,7 @@
 #include "record/Attempt.h"
 #include "toolkit/Text.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     void Wrong(int slot, char pressed);
     // The window lost the keys: this attempt's time says nothing.
     void Away();
+
+    // Called with each answer as it ends, whether or not it can be stored.
+    std::function<void(const TAttempt &answer)> OnAnswer;
 
     // "" before the first answer of the session.
     AnsiString StatusText() const;

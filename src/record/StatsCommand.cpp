@@ -1,12 +1,17 @@
 #include "record/StatsCommand.h"
 
+#include "pick/Frequency.h"
+#include "pick/WeakTable.h"
 #include "record/RecordStore.h"
+#include "SchemeCheck.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
+#include "toolkit/IniFile.h"
 #include "toolkit/StringList.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -15,6 +20,60 @@ namespace {
 std::string Utf8(const AnsiString &text)
 {
     return ToUnicode(text).toUtf8().toStdString();
+}
+
+std::string Decimals(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+// Each line's weight for the next draw under the pick mode the settings keep, as a new session
+// would start, the largest scaled to 1; 0 for a line without a two-key code. False when the scheme
+// cannot be read: then there are no weights.
+bool PickWeights(const AnsiString &scheme, const TStringList &syllables,
+                 const TSchemeRecord &record, std::vector<double> &weights, std::ostream &err)
+{
+    std::vector<AnsiString> codes;
+    try {
+        codes = CodesOf(scheme, syllables);
+    } catch (const Exception &error) {
+        err << Utf8(error.Message()) << '\n';
+        return false;
+    }
+    std::vector<int> answerable;
+    for (int i = 0; i < syllables.Count(); ++i)
+        if (!codes[size_t(i)].empty())
+            answerable.push_back(i);
+
+    TPicker picker;
+    picker.Mode = SavedPickMode(TIniFile(ChangeFileExt(ExeFileName(), ".ini")));
+    TFrequencyTable frequency;
+    AnsiString message;
+    if (picker.Mode == TPickMode::Frequent) {
+        // Without its table the pick is uniform, as in the window, which says so too.
+        if (frequency.LoadFromFile(ExtractFilePath(ExeFileName()) + "freq.txt", message))
+            for (int line : answerable)
+                picker.Frequency.push_back(frequency.WeightOf(syllables[line]));
+        else
+            err << Utf8(message) << '\n';
+    }
+    TWeakTable weak;
+    if (picker.Mode == TPickMode::WeakFirst) {
+        weak.Reset(record, syllables);
+        picker.Weak = [&weak](int line) { return weak.Info(line); };
+        picker.Draw = weak.Draws();
+    }
+    std::vector<double> answerableWeights;
+    picker.Weights(answerable, answerableWeights);
+    const double largest = answerableWeights.empty() ? 0
+                                                     : *std::max_element(answerableWeights.begin(),
+                                                                         answerableWeights.end());
+    weights.assign(size_t(syllables.Count()), 0.0);
+    for (size_t i = 0; i < answerable.size(); ++i)
+        weights[size_t(answerable[i])] = largest > 0 ? answerableWeights[i] / largest : 0;
+    return true;
 }
 
 } // namespace
@@ -37,16 +96,17 @@ int PrintStats(const AnsiString &scheme, std::ostream &out, std::ostream &err)
         err << Utf8(error) << '\n';
         return 1;
     }
+    std::vector<double> weights;
+    const bool weighed = PickWeights(scheme, syllables, record, weights, err);
     for (int i = 0; i < syllables.Count(); ++i) {
         const AnsiString &syllable = syllables[i];
         const TStat stat = TSchemeRecord::Find(record.Syllables, syllable);
         const auto median = medians.find(syllable);
-        char confidence[32];
-        std::snprintf(confidence, sizeof confidence, "%.3f", record.ConfidenceOf(syllable));
         out << Utf8(syllable) << '\t' << stat.n << '\t' << stat.m << '\t'
             << (median == medians.end() ? std::string() : std::to_string(median->second)) << '\t'
-            << confidence << '\n';
+            << Decimals(record.ConfidenceOf(syllable)) << '\t'
+            << (weighed ? Decimals(weights[size_t(i)]) : std::string()) << '\n';
     }
     out.flush();
-    return 0;
+    return weighed ? 0 : 1;
 }

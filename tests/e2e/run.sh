@@ -374,7 +374,7 @@ fi
 # The record, read with no display.
 stats=$(cd "$app" && env -u DISPLAY ./Morvaunt --stats 鹤氏双拼 2>"$scratch/stats.err")
 rc=$?
-if [ "$rc" -eq 0 ] && [[ "$stats" =~ ^niu$'\t'3$'\t'1$'\t'[0-9]+$'\t'[01]\.[0-9]{3}$ ]]; then
+if [ "$rc" -eq 0 ] && [[ "$stats" =~ ^niu$'\t'3$'\t'1$'\t'[0-9]+$'\t'[01]\.[0-9]{3}$'\t'1\.000$ ]]; then
     pass "--stats reads back three answers with one miss: $stats"
 else
     fail "--stats reads back three answers with one miss; rc $rc, got '$stats' $(cat "$scratch/stats.err")"
@@ -413,4 +413,52 @@ expect "wrong second key k" normal lit shown
 key semicolon
 expect "right second key ;, the next syllable" lit normal hidden
 close_app
+
+# 薄弱优先 on a new record, the next key lit at once: niu and ma come in turn (of two syllables
+# only the last one shown is left out). niu gets a wrong first key each time, ma none; then
+# --stats gives niu the largest pick weight and ma a smaller one.
+rm -f "$app"/Morvaunt.db*
+printf 'niu\r\nma\r\n' >"$app/py.txt"
+printf '[\xb3\xa3\xb9\xe6]\r\n\xb1\xe0\xc2\xeb\xb7\xbd\xb0\xb8=\xba\xd7\xca\xcf\xcb\xab\xc6\xb4\r\n\xd1\xa1\xcc\xe2\xb7\xbd\xca\xbd=\xb1\xa1\xc8\xf5\xd3\xc5\xcf\xc8\r\n' \
+    >"$app/Morvaunt.ini"
+start_app
+xdotool windowactivate "$wid" 2>/dev/null
+if wait_for 10 active; then pass "the window is active"; else fatal "the window is active"; fi
+key_m=(504 148)
+at_n=$(point "${key_n[@]}")
+at_q=$(point "${key_m[@]}")
+hint_area="$((cx + 140)),$((cy + 36)),20,16"
+background_at="$((cx + 700)),$((cy + 40))"
+first_name=N second_name=M
+# The first of the two is drawn; its first key is lit.
+shown_now() {
+    if state_is lit normal hidden; then now=niu; elif state_is normal lit hidden; then now=ma; else return 1; fi
+}
+now=""
+if wait_for 10 shown_now; then pass "under 薄弱优先 the first syllable is $now"; else fail "a first syllable under 薄弱优先: saw $seen"; fi
+for _ in 1 2 3 4 5 6 7 8; do
+    if [ "$now" = niu ]; then
+        key x
+        expect "niu: a wrong first key lights N" lit normal shown
+        key n
+        key q
+        expect "then ma" normal lit hidden
+        now=ma
+    else
+        key m
+        key a
+        expect "ma answered, then niu" lit normal hidden
+        now=niu
+    fi
+done
+close_app
+stats=$(cd "$app" && env -u DISPLAY ./Morvaunt --stats 鹤氏双拼 2>"$scratch/stats.err")
+rc=$?
+niu_line=$(sed -n 1p <<<"$stats") ma_line=$(sed -n 2p <<<"$stats")
+if [ "$rc" -eq 0 ] && [[ "$niu_line" =~ ^niu$'\t'4$'\t'4$'\t'[0-9]*$'\t'0\.000$'\t'1\.000$ ]] &&
+    [[ "$ma_line" =~ ^ma$'\t'4$'\t'0$'\t'[0-9]+$'\t'[01]\.[0-9]{3}$'\t'0\.[0-9]{3}$ ]]; then
+    pass "--stats: niu, missed each time, weighs most: $niu_line / $ma_line"
+else
+    fail "--stats: niu, missed each time, weighs most; rc $rc, got '$stats' $(cat "$scratch/stats.err")"
+fi
 finish
