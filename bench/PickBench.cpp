@@ -22,25 +22,24 @@ void Draw(benchmark::State &state)
     picker.Mode = mode;
     for (int i = 0; i < n; ++i)
         picker.Frequency.push_back(1 + (i * 7919) % 90000);
-    // A record of every line's syllable and parts, each answered a few times, for the
+    // A record of every line's syllable and parts, each answered once or twice, for the
     // weak-first pick's confidence.
     TStringList syllables;
-    TSchemeRecord record;
+    for (int i = 0; i < n; ++i)
+        syllables.Add("b" + std::to_string(i % 600) + "x" + std::to_string(i));
+    TWeakTable table;
+    table.Reset(TSchemeRecord(), syllables);
     for (int i = 0; i < n; ++i) {
-        const AnsiString syllable = "b" + std::to_string(i % 600) + "x" + std::to_string(i);
-        syllables.Add(syllable);
         TAttempt a;
-        a.Syllable = syllable;
+        a.Syllable = syllables[i];
         a.Code = "bx";
         a.G1 = 300 + i % 700;
         a.G2 = 400;
         if (i % 3 == 0)
             a.Wrong = {{1, 'x', 'c'}};
         for (int k = 0; k < 1 + i % 2; ++k)
-            record.Add(a);
+            table.Add(a);
     }
-    TWeakTable table;
-    table.Reset(record, syllables);
     picker.Draw = table.Draws();
     picker.Weak = [&table](int line) { return table.Info(line); };
     for (auto _ : state)

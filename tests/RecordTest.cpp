@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "pick/WeakTable.h"
 #include "record/RecordStore.h"
 #include "record/StatsCommand.h"
 #include "toolkit/Dialogs.h"
@@ -20,7 +21,6 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
-#include <tuple>
 
 namespace {
 
@@ -562,37 +562,32 @@ TEST(StatsCommand, ABadRecordOrAMissingListIsAnErrorNamingTheFile)
 }
 
 // What the weak-first pick counts in memory during a session is what the store counts on disk.
-TEST_F(TRecordTest, TotalsCountedInMemoryAreTheStoredOnes)
+TEST_F(TRecordTest, WeakTableCountsAnAnswerAsTheStoreDoes)
 {
     std::vector<TAttempt> answers = KnownRecord();
-    TAttempt away = Answer("ba", "BA", 200, 300); // a capital code counts for the keys a and b
+    TAttempt away = Answer("ba", "BA", 200, 300);
     away.Away = true;
     answers.push_back(away);
+    answers.push_back(Answer("qiu", "qq", 300, 300)); // of no line: counts as a draw only
     TStoreRun().Write(File(), answers);
-    const TSchemeRecord stored = ReadBack(File());
-    TSchemeRecord counted;
+    TStringList lines;
+    for (const char *syllable : {"ba", "bo", "tang", "zhang", "zhi", "bang", "xyz", "ba"})
+        lines.Add(syllable);
+
+    TWeakTable stored, counted;
+    stored.Reset(ReadBack(File()), lines);
+    counted.Reset(TSchemeRecord(), lines);
     for (const TAttempt &a : answers)
         counted.Add(a);
-
-    EXPECT_EQ(counted.Draws, stored.Draws);
-    const auto same = [](const std::map<AnsiString, TStat> &a,
-                         const std::map<AnsiString, TStat> &b, const char *what) {
-        ASSERT_EQ(a.size(), b.size()) << what;
-        for (const auto &[item, stat] : a) {
-            ASSERT_TRUE(b.count(item)) << what << " " << item;
-            const TStat &other = b.at(item);
-            EXPECT_EQ(std::make_tuple(stat.n, stat.m, stat.k, stat.last),
-                      std::make_tuple(other.n, other.m, other.k, other.last))
-                << what << " " << item;
-            EXPECT_DOUBLE_EQ(stat.e, other.e) << what << " " << item;
-            EXPECT_DOUBLE_EQ(stat.t, other.t) << what << " " << item;
-        }
-    };
-    same(counted.Syllables, stored.Syllables, "syllable");
-    same(counted.Initials, stored.Initials, "initial");
-    same(counted.Finals, stored.Finals, "final");
-    same(counted.Keys, stored.Keys, "key");
-    EXPECT_EQ(stored.Keys.at("b").n, 6);
+    EXPECT_EQ(counted.Draws(), 15);
+    EXPECT_EQ(stored.Draws(), 15);
+    for (int line = 0; line < lines.Count(); ++line) {
+        EXPECT_DOUBLE_EQ(counted.Info(line).Confidence, stored.Info(line).Confidence) << line;
+        EXPECT_EQ(counted.Info(line).Last, stored.Info(line).Last) << line;
+    }
+    EXPECT_EQ(stored.Info(0).Last, 13); // ba, answered 14th, was shown at draw 13
+    EXPECT_EQ(stored.Info(5).Last, -1); // bang, never
+    EXPECT_GT(stored.Info(5).Confidence, 0.9); // borrowed from b and ang
 }
 
 } // namespace

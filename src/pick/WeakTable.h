@@ -3,36 +3,36 @@
 #include "pick/Picker.h"
 #include "record/RecordStore.h"
 
+#include <map>
+#include <utility>
 #include <vector>
 
 class TStringList;
 
-// What the weak-first pick knows of each line of py.txt: the record's totals for the scheme, kept
-// up to date with each answer of the session, so that a draw reads each line's confidence
-// without looking anything up.
+// What the weak-first pick knows of each line of py.txt: the record's totals of its syllable,
+// initial and final under the scheme, kept up to date with each answer of the session. The totals
+// stand in one array in the order of the lines, so that a draw reads them in one pass.
 class TWeakTable
 {
 public:
-    TWeakTable() = default;
-    // The lines point into the table's own record.
-    TWeakTable(const TWeakTable &) = delete;
-    TWeakTable &operator=(const TWeakTable &) = delete;
-
     // The record read from the store, for the lines of syllables.
     void Reset(const TSchemeRecord &record, const TStringList &syllables);
-    // One answer of this session.
-    void Add(const TAttempt &answer) { FRecord.Add(answer); }
+    // One answer of this session, counted as the store counts it.
+    void Add(const TAttempt &answer);
     // Confidence of the line's syllable and the draw number it was last shown at (-1 never).
     TWeakInfo Info(int line) const;
-    long long Draws() const { return FRecord.Draws; }
+    long long Draws() const { return FDraws; }
 
 private:
-    TSchemeRecord FRecord;
-    // Per line, its syllable's, initial's and final's totals: nodes of FRecord's maps, which
-    // stay where they are as the maps grow.
+    // The place in FStats of an item, added with the record's totals or zero ones.
+    int Place(TItemKind kind, const AnsiString &item, const TSchemeRecord &record);
+
+    std::vector<TStat> FStats;
     struct TLine
     {
-        const TStat *Syllable, *Initial, *Final;
+        int Syllable, Initial, Final; // places in FStats
     };
     std::vector<TLine> FLines;
+    std::map<std::pair<int, AnsiString>, int> FPlaces; // by kind and item
+    long long FDraws = 0;
 };

@@ -365,18 +365,6 @@ double TSchemeRecord::ConfidenceOf(const AnsiString &syllable) const
     return Confidence(Find(Syllables, syllable), Find(Initials, initial), Find(Finals, final));
 }
 
-void TSchemeRecord::Add(const TAttempt &answer)
-{
-    ++Draws;
-    std::map<AnsiString, TStat> *items[] = {&Syllables, &Initials, &Finals, &Keys};
-    for (const TOutcome &outcome : OutcomesOf(answer)) {
-        TStat &stat = (*items[outcome.Kind])[outcome.Item];
-        AddOutcome(stat, outcome.Miss, outcome.MsPerKey,
-                   outcome.Kind == ikSyllable ? kSyllableMemory : kComponentMemory);
-        stat.last = Draws;
-    }
-}
-
 TRecordStore::TRecordStore(const AnsiString &fileName, TFailure onFailure)
     : FFileName(fileName), FOnFailure(std::move(onFailure)), FContext(std::make_unique<QObject>())
 {

@@ -48,9 +48,6 @@ struct TSchemeRecord
     // What is known of an item; a zero stat when nothing is.
     static TStat Find(const std::map<AnsiString, TStat> &items, const AnsiString &item);
     double ConfidenceOf(const AnsiString &syllable) const;
-    // Counts one answer as the store counts it, in the draws and the syllable's, its parts' and
-    // its keys' totals (not in the confusions or the days).
-    void Add(const TAttempt &answer);
 };
 
 // The record of answers: one SQLite file, written by a worker thread of its own so that the
