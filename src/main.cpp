@@ -9,6 +9,7 @@
 #include "toolkit/System.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 TfrmMain *frmMain = nullptr;
 std::unique_ptr<TIniFile> SettingsFile;
@@ -88,8 +89,8 @@ TfrmMain::TfrmMain()
     lbl1.SetCaption("qiu");
     lbl2.SetBounds(140, 36, 17, 15);
     lbl2.SetFont("Arial", 12, true);
-    lbl2.SetCaption("qiu");
     lbl2.SetVisible(false);
+    lbl2.SetCaption("qiu");
     edt1.SetBounds(24, 72, 120, 49);
     edt1.SetBorder(false);
     edt1.SetColor(Color());
@@ -98,8 +99,8 @@ TfrmMain::TfrmMain()
     edt1.OnChange = [this] { edt1Change(); };
     img1.SetBounds(8, 144, 745, 241);
     lbl3.SetBounds(152, 96, 100, 16);
-    lbl3.SetCaption(Ansi("大写锁定已打开"));
     lbl3.SetVisible(false);
+    lbl3.SetCaption(Ansi("大写锁定已打开"));
 
     N1.SetCaption(Ansi("选择双拼方案(&S)"));
     N1.OnClick = [this] { N1Click(); };
@@ -237,8 +238,13 @@ void TfrmMain::NextSyllable()
             throw EListError(0);
         FAnswerable.emplace();
         const bool semicolonKey = UsesSemicolonKey(Tables());
+        // A long list names the same syllables again and again: each is looked up once.
+        std::unordered_map<AnsiString, bool> answerable;
         for (int i = 0; i < FSyllables->Count(); ++i) {
-            if (IsTwoKeyCode(CodeOf((*FSyllables)[i]), semicolonKey))
+            const auto [found, added] = answerable.try_emplace((*FSyllables)[i], false);
+            if (added)
+                found->second = IsTwoKeyCode(CodeOf(found->first), semicolonKey);
+            if (found->second)
                 FAnswerable->push_back(i);
         }
     }

@@ -45,7 +45,9 @@ void AddSubstituteFonts()
     if (done)
         return;
     done = true;
-    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+    // families() lists what fontconfig has without resolving aliases, which hasFamily would
+    // do at the cost of a whole font match.
+    if (!QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
         QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
 }
 
@@ -217,7 +219,16 @@ TControl::~TControl()
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
+    FSizeDue = false; // the bounds given replace it
     FWidget->setGeometry(left, top, width, height);
+}
+
+void TControl::Settle() const
+{
+    if (FSizeDue) {
+        FSizeDue = false;
+        FWidget->adjustSize();
+    }
 }
 
 int TControl::Left() const
@@ -227,6 +238,7 @@ int TControl::Left() const
 
 int TControl::Width() const
 {
+    Settle();
     return FWidget->width();
 }
 
@@ -237,11 +249,13 @@ void TControl::SetLeft(int left)
 
 int TControl::Height() const
 {
+    Settle();
     return FWidget->height();
 }
 
 void TControl::SetFont(const char *name, int height, bool bold)
 {
+    Settle(); // a size due is the one of the font it had
     FWidget->setFont(MakeFont(name, height, bold));
 }
 
@@ -252,6 +266,8 @@ bool TControl::Visible() const
 
 void TControl::SetVisible(bool visible)
 {
+    if (visible)
+        Settle();
     FWidget->setVisible(visible);
 }
 
@@ -269,7 +285,9 @@ AnsiString TLabel::Caption() const
 void TLabel::SetCaption(const AnsiString &caption)
 {
     static_cast<QLabel *>(FWidget)->setText(ToUnicode(caption));
-    FWidget->adjustSize();
+    FSizeDue = true;
+    if (!FWidget->isHidden())
+        Settle();
 }
 
 namespace {

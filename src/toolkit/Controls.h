@@ -85,10 +85,14 @@ public:
 
 protected:
     explicit TControl(QWidget *widget) : FWidget(widget) {}
+    // Fits the size to the content when that was put off (FSizeDue).
+    void Settle() const;
     QWidget *FWidget;
+    mutable bool FSizeDue = false;
 };
 
-// A text whose size follows its caption.
+// A text whose size follows its caption. A hidden label is measured only when it is shown or its
+// size is asked for, so that a caption never shown costs no font.
 class TLabel : public TControl
 {
 public:
