@@ -82,6 +82,9 @@ TfrmMain::TfrmMain()
     frmMain = this;
     SetCaption("Morvaunt");
     SetClientSize(754, 395);
+    // The box's own font first: a box laid out again in the window's font would load that for
+    // nothing.
+    edt1.SetFont("Arial", 35, true);
     SetFont("Tahoma", 11);
 
     lbl1.SetBounds(24, 16, 50, 41);
@@ -94,7 +97,6 @@ TfrmMain::TfrmMain()
     edt1.SetBounds(24, 72, 120, 49);
     edt1.SetBorder(false);
     edt1.SetColor(Color());
-    edt1.SetFont("Arial", 35, true);
     edt1.SetMaxLength(2);
     edt1.OnChange = [this] { edt1Change(); };
     img1.SetBounds(8, 144, 745, 241);

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -117,7 +118,14 @@ TForm::TForm()
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     FWindow->setPalette(palette);
     FWindow->setAutoFillBackground(true);
-    FWindow->setWindowIcon(QIcon(QStringLiteral(":/morvaunt.svg")));
+    // Read with Qt's own PNG reader, without asking every image plugin about each file.
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) {
+        QImageReader reader(QStringLiteral(":/morvaunt-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    FWindow->setWindowIcon(icon);
 }
 
 void TForm::SetPopupMenu(TPopupMenu *menu)
