@@ -196,6 +196,35 @@ TEST_F(TRecordTest, TotalsOfEachSyllablePartKeyConfusionAndDay)
     EXPECT_EQ(medians, (std::map<AnsiString, int>{{"zhuang", 1400}, {"zhi", 4300}, {"ang", 1200}}));
 }
 
+TEST_F(TRecordTest, DayMediansGoByLocalDayFromTheFirstDayAsked)
+{
+    // Local midnights: the last moment of a day and the first of the next are days apart.
+    const long long midnight2 = QDate(2026, 3, 2).startOfDay().toMSecsSinceEpoch();
+    const long long midnight3 = QDate(2026, 3, 3).startOfDay().toMSecsSinceEpoch();
+    TStoreRun run;
+    run.Write(File(), {
+                          Answer("ba", "ba", 500, 500, {}, midnight3 + 5000),
+                          Answer("ba", "ba", 300, 300, {}, midnight2 - 1),
+                          Answer("ba", "ba", 100, 100, {}, midnight2),
+                          Answer("ba", "ba", 200, 200, {}, midnight2 + 1000),
+                          Answer("ba", "ba", 900, 900, {}, midnight3 - 1),
+                          Answer("ba", "ba", 400, 400, {}, midnight3),
+                          // Before the first day asked, and one with a gap too long to time.
+                          Answer("ba", "ba", 700, 700, {}, kDay1 - 24 * 3600 * 1000),
+                          Answer("ba", "ba", 300, kAwayMs + 1, {}, midnight3 + 9000),
+                          // Another scheme's.
+                          Answer("ba", "ba", 50, 50, {}, midnight2 + 2000, "自然码"),
+                      });
+    std::map<AnsiString, int> medians;
+    AnsiString error;
+    ASSERT_TRUE(TRecordStore::ReadDayMedians(File(), Ansi("鹤氏双拼"),
+                                             QDate(2026, 3, 1).startOfDay().toMSecsSinceEpoch(),
+                                             medians, error))
+        << error;
+    EXPECT_EQ(medians, (std::map<AnsiString, int>{
+                           {"2026-03-01", 600}, {"2026-03-02", 400}, {"2026-03-03", 900}}));
+}
+
 TEST_F(TRecordTest, ANewFileUsesWriteAheadLoggingAndAVersion)
 {
     TStoreRun run;

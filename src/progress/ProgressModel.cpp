@@ -114,6 +114,13 @@ TGrid BuildGrid(const std::vector<TSyllableCode> &syllables, const TSchemeRecord
         grid.Columns.back().Key = keyOf(final);
     }
     grid.Cells.assign(rows.size(), std::vector<TCell>(columns.size()));
+    // Each syllable's most frequent confusion, the first of equals in the record's order.
+    std::map<AnsiString, const TConfusion *> most;
+    for (const TConfusion &confusion : record.Confusions) {
+        const TConfusion *&found = most[confusion.Syllable];
+        if (!found || confusion.Count > found->Count)
+            found = &confusion;
+    }
     for (const TSyllableCode &line : syllables) {
         AnsiString initial, final;
         SplitSyllable(line.Syllable, initial, final);
@@ -133,7 +140,8 @@ TGrid BuildGrid(const std::vector<TSyllableCode> &syllables, const TSchemeRecord
         if (cell.Pale)
             cell.Fill = PaleColor(cell.Fill);
         cell.Outline = cell.Stat.n == 0;
-        cell.Tip = CellTip(cell, record.Confusions);
+        const auto confusion = most.find(line.Syllable);
+        cell.Tip = CellTip(cell, confusion == most.end() ? nullptr : confusion->second);
     }
     return grid;
 }
@@ -175,7 +183,7 @@ TColor PaleColor(TColor color)
     return Mix(color, 0xFFFFFF, kPaleWhite);
 }
 
-AnsiString CellTip(const TCell &cell, const std::vector<TConfusion> &confusions)
+AnsiString CellTip(const TCell &cell, const TConfusion *most)
 {
     AnsiString tip = cell.Syllable + "  " + (Drillable(cell.Code) ? cell.Code : Ansi("无编码"));
     const TStat &stat = cell.Stat;
@@ -185,10 +193,6 @@ AnsiString CellTip(const TCell &cell, const std::vector<TConfusion> &confusions)
            Ansi(" 次（") + Number(std::lround(100.0 * stat.m / stat.n)) + "%" + Ansi("）");
     tip += "\n" + (stat.k > 0 ? Ansi("平均每键 ") + Number(std::lround(stat.t)) + Ansi(" 毫秒")
                               : Ansi("平均每键：没有可用的计时"));
-    const TConfusion *most = nullptr;
-    for (const TConfusion &confusion : confusions)
-        if (confusion.Syllable == cell.Syllable && (!most || confusion.Count > most->Count))
-            most = &confusion;
     if (most)
         tip += "\n" + Ansi("常把 ") + Upper(AnsiString(1, most->Expected)) + Ansi(" 按成 ") +
                Upper(AnsiString(1, most->Pressed)) + Ansi("（") + Number(most->Count) +

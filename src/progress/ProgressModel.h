@@ -89,8 +89,8 @@ TColor ConfidenceColor(double confidence);
 TColor PaleColor(TColor color);
 
 // The tooltip of a cell: the syllable and its code, the answers and misses, the mean time per key
-// and the key most often pressed in place of a right one.
-AnsiString CellTip(const TCell &cell, const std::vector<TConfusion> &confusions);
+// and the key most often pressed in place of a right one (most, or none).
+AnsiString CellTip(const TCell &cell, const TConfusion *most);
 
 // Everything the window shows. dayMedians holds the median time per syllable by day (yyyy-mm-dd);
 // today is the last day of the chart.

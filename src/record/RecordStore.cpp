@@ -66,6 +66,8 @@ class TStatement
 public:
     TStatement(const QSqlDatabase &db, const char *sql) : FQuery(db)
     {
+        // Rows are read once, in order: none is kept once the next is read.
+        FQuery.setForwardOnly(true);
         if (!FQuery.prepare(QString::fromLatin1(sql)))
             throw ERecord{Reason("无法读写学习记录", FQuery.lastError())};
     }
@@ -578,10 +580,21 @@ bool TRecordStore::ReadDayMedians(const AnsiString &fileName, const AnsiString &
                            "SELECT shown, g1 + g2 FROM attempt WHERE scheme = ? AND shown >= ?"
                            " AND away = 0 AND g1 <= ? AND g2 <= ?");
         answers.Run(ToUnicode(scheme), qlonglong(since), kAwayMs, kAwayMs);
+        // The answers come in the index's order, by time: the local day and its bounds are
+        // worked out once per day, not once per answer.
         std::map<AnsiString, std::vector<int>> times;
-        while (answers.Next())
-            times[Day(answers.Value(0).toLongLong()).toStdString()].push_back(
-                answers.Value(1).toInt());
+        std::vector<int> *list = nullptr;
+        long long dayStart = 0, dayEnd = 0;
+        while (answers.Next()) {
+            const long long shown = answers.Value(0).toLongLong();
+            if (!list || shown < dayStart || shown >= dayEnd) {
+                const QDate date = QDateTime::fromMSecsSinceEpoch(shown).date();
+                dayStart = date.startOfDay().toMSecsSinceEpoch();
+                dayEnd = date.addDays(1).startOfDay().toMSecsSinceEpoch();
+                list = &times[date.toString(Qt::ISODate).toStdString()];
+            }
+            list->push_back(answers.Value(1).toInt());
+        }
         for (auto &[day, list] : times) {
             medians[day] = Median(list);
         }
