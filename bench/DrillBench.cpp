@@ -36,6 +36,13 @@ void Type(QLineEdit *box, Qt::Key key)
     QApplication::processEvents();
 }
 
+// The timed keystroke of RightSecondKey, a function of its own so that a profiler can count it
+// alone (valgrind --tool=callgrind --toggle-collect='*TimedKey*').
+[[gnu::noinline]] void TimedKey(QLineEdit *box, char key)
+{
+    Type(box, key);
+}
+
 // A letter that is not the one expected.
 char WrongFor(char expected)
 {
@@ -82,13 +89,16 @@ void WrongFirstKey(benchmark::State &state)
 BENCHMARK(WrongFirstKey)->Arg(0)->Arg(50000);
 
 // The right second key: the answer passes and the next syllable is drawn with its first key
-// highlighted. Its first key is typed outside the timing.
-void RightSecondKey(benchmark::State &state)
+// highlighted. Its first key is typed outside the timing. Unrecorded, the record is closed: the
+// difference is what writing the answers costs the keystroke.
+void AnswerRight(benchmark::State &state, bool recorded)
 {
     const auto data = DataFor(state);
     TStartedWindow window(state);
     if (!window.Ok())
         return;
+    if (!recorded)
+        window.Form().FRecorder.Close();
     const int beeps = Record().Beeps;
     for (auto _ : state) {
         state.PauseTiming();
@@ -99,14 +109,25 @@ void RightSecondKey(benchmark::State &state)
         const AnsiString code = window.Form().FExpected;
         Type(window.Box(), code[0]);
         state.ResumeTiming();
-        Type(window.Box(), code[1]);
+        TimedKey(window.Box(), code[1]);
     }
     if (Record().Beeps != beeps || !window.Box()->text().isEmpty())
         state.SkipWithError("the drill did not take the right answers");
-    if (!window.Form().FRecorder.Store() || window.Form().FRecorder.Store()->Failed())
+    if (recorded && (!window.Form().FRecorder.Store() || window.Form().FRecorder.Store()->Failed()))
         state.SkipWithError("the answers were not recorded");
 }
+
+void RightSecondKey(benchmark::State &state)
+{
+    AnswerRight(state, true);
+}
 BENCHMARK(RightSecondKey)->Arg(0)->Arg(50000);
+
+void RightSecondKeyUnrecorded(benchmark::State &state)
+{
+    AnswerRight(state, false);
+}
+BENCHMARK(RightSecondKeyUnrecorded)->Arg(0);
 
 // A wrong second key after a right first one: a beep, the first key left in the box and the
 // label hint shown. The box returns to the right first key outside the timing.

@@ -19,6 +19,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QValidator>
 #include <QWidget>
@@ -50,6 +51,28 @@ void AddSubstituteFonts()
     // do at the cost of a whole font match.
     if (!QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
         QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+}
+
+// The size of the widget's content, as adjustSize gives it. A one-line label with no frame,
+// margin or indent gets it from one layout of its text: QLabel's own size hint lays the text out
+// three times, which a caption with Chinese text, set on every answer, feels on the keystroke.
+void FitToContent(QWidget *widget)
+{
+    QLabel *label = qobject_cast<QLabel *>(widget);
+    const QString text = label ? label->text() : QString();
+    if (!label || text.isEmpty() || label->textFormat() != Qt::PlainText || label->wordWrap() ||
+        label->frameWidth() != 0 || label->margin() != 0 || label->indent() > 0 ||
+        label->contentsMargins() != QMargins() || label->minimumSize() != QSize(0, 0)) {
+        widget->adjustSize();
+        return;
+    }
+    label->ensurePolished();
+    const int flags =
+        (QStyle::visualAlignment(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
+                                 label->alignment()) |
+         Qt::TextExpandTabs) &
+        ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    label->resize(label->fontMetrics().boundingRect(0, 0, 2000, 2000, flags, text).size());
 }
 
 } // namespace
@@ -235,7 +258,7 @@ void TControl::Settle() const
 {
     if (FSizeDue) {
         FSizeDue = false;
-        FWidget->adjustSize();
+        FitToContent(FWidget);
     }
 }
 
