@@ -554,6 +554,7 @@ void TKB::DrawKey(int key, int state, bool label)
     FHighlighted = state != 0 ? key : -1;
     const TKeyInfo &info = FKeyInfo[slot];
     TCanvas &canvas = frmMain->img1.Canvas();
+    const TCanvas::TBatch batch(canvas);
     canvas.Draw(info.Left, info.Top, state == 0 ? FNormalBitmap : FHighlightBitmap);
     canvas.Font.Size = 10;
     if (state == 1)

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -188,11 +189,31 @@ int TCanvas::Height() const
     return FSurface.height();
 }
 
+TCanvas::TBatch::TBatch(TCanvas &canvas) : FCanvas(canvas)
+{
+    if (!FCanvas.FBatchPainter)
+        FCanvas.FBatchPainter = std::make_unique<QPainter>(&FCanvas.FSurface);
+}
+
+TCanvas::TBatch::~TBatch()
+{
+    FCanvas.FBatchPainter.reset();
+}
+
+QPainter &TCanvas::Painter(std::optional<QPainter> &local)
+{
+    if (FBatchPainter)
+        return *FBatchPainter;
+    return local.emplace(&FSurface);
+}
+
 void TCanvas::FillRect(const TRect &rect)
 {
     if (Brush.Style == bsClear)
         return;
-    QPainter painter(&FSurface);
+    std::optional<QPainter> local;
+    QPainter &painter = Painter(local);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.fillRect(ToQRect(rect), QColor::fromRgb(Brush.Color));
     if (FView)
         FView->update(ToQRect(rect));
@@ -200,7 +221,8 @@ void TCanvas::FillRect(const TRect &rect)
 
 void TCanvas::Draw(int x, int y, const TBitmap &bitmap)
 {
-    QPainter painter(&FSurface);
+    std::optional<QPainter> local;
+    QPainter &painter = Painter(local);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QPoint(x, y), bitmap.Image());
@@ -221,7 +243,9 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text)
     const QRect cell(x, y, shaped.Advance, font.Height);
     const int baseline = y + font.Ascent;
 
-    QPainter painter(&FSurface);
+    std::optional<QPainter> local;
+    QPainter &painter = Painter(local);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (Brush.Style == bsSolid)
         painter.fillRect(cell, QColor::fromRgb(Brush.Color));
     painter.setPen(QColor::fromRgb(clBlack));

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QImage;
+class QPainter;
 class QWidget;
 
 // A colour as 0xRRGGBB.
@@ -72,6 +74,20 @@ public:
     // Text with its top-left corner at (x, y); with a clear brush only its letters are painted.
     void TextOut(int x, int y, const AnsiString &text);
 
+    // While one lives, the canvas draws with one painter instead of one per call: for a run of
+    // calls such as a key's picture and texts. The surface must not change meanwhile.
+    class TBatch
+    {
+    public:
+        explicit TBatch(TCanvas &canvas);
+        ~TBatch();
+        TBatch(const TBatch &) = delete;
+        TBatch &operator=(const TBatch &) = delete;
+
+    private:
+        TCanvas &FCanvas;
+    };
+
 private:
     // The font of Font's size and style with its metrics and the texts shaped in it, kept for
     // every size and style used.
@@ -79,7 +95,11 @@ private:
     struct TTextFonts;
     TTextFont &TextFont();
 
+    // The batch's painter, or for a call outside a batch, local, made in place.
+    QPainter &Painter(std::optional<QPainter> &local);
+
     QImage &FSurface;
     QWidget *FView;
     std::unique_ptr<TTextFonts> FTextFonts;
+    std::unique_ptr<QPainter> FBatchPainter;
 };
