@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -466,6 +467,22 @@ TEST_F(TProgressWindowTest, ASecondClickRaisesTheSameWindowWithTheNewAnswers)
     EXPECT_EQ(windows(), 1);
 }
 
+// The real question box: Enter presses Yes, unless the question destroys something (clearing the
+// record), where it presses No.
+TEST(MessageBox, EnterPressesNoWhereNoIsTheDefault)
+{
+    for (unsigned defaultNo : {0u, unsigned(MB_DEFBUTTON2)}) {
+        QTimer::singleShot(0, [] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return ADD_FAILURE() << "no question box";
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(MessageBox(Ansi("清除吗？"), "", MB_YESNO | MB_ICONQUESTION | defaultNo),
+                  defaultNo ? IDNO : IDYES);
+    }
+}
+
 TEST_F(TProgressWindowTest, ClearingAsksFirstAndRemovesOnlyThisSchemesRecord)
 {
     Open();
@@ -481,7 +498,7 @@ TEST_F(TProgressWindowTest, ClearingAsksFirstAndRemovesOnlyThisSchemesRecord)
     QTest::mouseClick(window->ClearButton(), Qt::LeftButton);
     ASSERT_EQ(seam.Messages.size(), 1u);
     EXPECT_NE(seam.Messages[0].Text.find(Ansi("鹤氏双拼")), AnsiString::npos);
-    EXPECT_EQ(seam.Messages[0].Flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(seam.Messages[0].Flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
     EXPECT_EQ(read("鹤氏双拼").Syllables.at("bang").n, 4);
     EXPECT_EQ(Count("bang"), 4);
 

@@ -161,7 +161,7 @@ void TProgressWindow::ClearRecord()
     const AnsiString question =
         Ansi("清除方案“") + FSource.Scheme +
         Ansi("”的全部学习记录吗？\r\n清除后无法恢复；其他方案的记录不受影响。");
-    if (MessageBox(question, Ansi("学习进度"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (MessageBox(question, Ansi("学习进度"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     if (!FSource.Clear())
         MessageBox(Ansi("学习记录文件不可用，记录没有清除。"), Ansi("学习进度"), MB_OK);

@@ -26,6 +26,8 @@ int MessageBox(const AnsiString &text, const AnsiString &caption, unsigned flags
     QMessageBox box(icon, ToUnicode(caption), unicode,
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     QApplication::activeWindow());
+    if (yesNo)
+        box.setDefaultButton(flags & MB_DEFBUTTON2 ? QMessageBox::No : QMessageBox::Yes);
     const int button = box.exec();
     if (!yesNo)
         return IDOK;

@@ -9,7 +9,8 @@ enum : unsigned {
     MB_YESNO = 0x04,
     MB_ICONQUESTION = 0x20,
     MB_ICONWARNING = 0x30,
-    MB_ICONINFORMATION = 0x40
+    MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON2 = 0x100 // No, not Yes, is what Enter presses: for a question that destroys
 };
 // The button that closed a message box.
 enum : int { IDOK = 1, IDYES = 6, IDNO = 7 };
