@@ -211,6 +211,11 @@ TEST(ProgressModel, KeysAreTintedByTheirMissShare)
     EXPECT_EQ(progress.Keys[1].Tint, 0x60D788u);
     EXPECT_EQ(progress.Keys[1].Share, 0);
     EXPECT_EQ(progress.Keys[0].Answers, 0);
+
+    record.Keys[";"] = Stat(4, 1, 0.25, 500, 3);
+    const TKeyHeat &semicolon = BuildProgress(kSyllables, record, {}, "2026-12-16").Keys[26];
+    EXPECT_EQ(semicolon.Answers, 4);
+    EXPECT_DOUBLE_EQ(semicolon.Share, 0.25);
 }
 
 TEST(ProgressModel, ChartHasTheLastThirtyDaysWithGapsWhereNothingWasAnswered)
@@ -434,6 +439,29 @@ TEST_F(TProgressWindowTest, ShowsTheSchemesNumbersFromItsRecord)
     // ago, 800, 800, 800 and 1200 today.
     EXPECT_EQ(time->at(0).y(), 1350);
     EXPECT_EQ(time->at(1).y(), 800);
+}
+
+// The ; key is on the heat map where the scheme puts something on it, as on the keyboard.
+TEST_F(TProgressWindowTest, TheSemicolonKeyIsOnTheMapOnlyWhereTheSchemeUsesIt)
+{
+    Open();
+    const int lettersOnly = window->Heat()->sizeHint().width();
+    EXPECT_EQ(window->Heat()->TipAt(QPoint(KB->FKeyInfo[26].Left + 8, KB->FKeyInfo[26].Top + 8)),
+              QString());
+    delete ProgressWindow();
+    TearDown();
+
+    folder.Write("Morvaunt.ini", Ansi("[常规]\r\n编码方案=微软双拼\r\n"));
+    {
+        TRecordStore store(Db(), nullptr);
+        store.Add(Answer("xing", "x;", 400, 400, kToday, {{1, ';', 'l'}}, "微软双拼"));
+        store.Add(Answer("xing", "x;", 400, 400, kToday, {}, "微软双拼"));
+    }
+    Open();
+    EXPECT_EQ(window->Heat()->sizeHint().width(), lettersOnly + 30); // one key and a gap more
+    const TKeyInfo &key = KB->FKeyInfo[26];
+    EXPECT_EQ(window->Heat()->TipAt(QPoint(key.Left + 8, key.Top + KB->FKeyHeight - 4)),
+              QString::fromUtf8(";：该按它 2 次，按错 1 次（50%）"));
 }
 
 TEST_F(TProgressWindowTest, ASecondClickRaisesTheSameWindowWithTheNewAnswers)

@@ -206,8 +206,9 @@ TProgress BuildProgress(const std::vector<TSyllableCode> &syllables, const TSche
     TProgress progress;
     progress.Grid = BuildGrid(syllables, record);
 
-    for (int key = 0; key < 26; ++key) {
-        const TStat stat = TSchemeRecord::Find(record.Keys, AnsiString(1, char('a' + key)));
+    for (int key = 0; key < kKeyCount; ++key) {
+        const char letter = key == kSemicolonSlot ? ';' : char('a' + key);
+        const TStat stat = TSchemeRecord::Find(record.Keys, AnsiString(1, letter));
         TKeyHeat &heat = progress.Keys[key];
         heat.Answers = stat.n;
         heat.Misses = stat.m;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Scheme.h"
 #include "progress/DayChart.h"
 #include "record/RecordStore.h"
 #include "record/Stats.h"
@@ -74,7 +75,7 @@ struct TWeakSyllable
 struct TProgress
 {
     TGrid Grid;
-    TKeyHeat Keys[26];           // by key number, a = 0
+    TKeyHeat Keys[kKeyCount];    // by key slot: a = 0 to z = 25, ; = 26
     std::vector<TDayPoint> Days; // the last kChartDays, oldest first, today last
     TGroupCounts Groups;
     std::vector<TWeakSyllable> Weakest; // at most kWeakestCount, weakest first

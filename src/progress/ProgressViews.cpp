@@ -138,7 +138,7 @@ THeatView::THeatView(const std::vector<TKeyFace> &faces, QSize keySize, const QI
     : QWidget(parent), FFaces(faces), FKeySize(keySize), FKeyImage(keyImage)
 {}
 
-void THeatView::SetHeat(const TKeyHeat (&keys)[26])
+void THeatView::SetHeat(const TKeyHeat (&keys)[kKeyCount])
 {
     std::copy(std::begin(keys), std::end(keys), std::begin(FHeat));
     update();
@@ -163,7 +163,7 @@ int THeatView::KeyAt(const QPoint &point) const
 QString THeatView::TipAt(const QPoint &point) const
 {
     const int k = KeyAt(point);
-    if (k < 0 || k >= 26)
+    if (k < 0 || k >= kKeyCount)
         return QString();
     const TKeyHeat &heat = FHeat[k];
     const QString letter(QChar(FFaces[k].Letter));
@@ -180,7 +180,7 @@ void THeatView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     // The same text as the trainer's keys: 10 points at 96 dots per inch.
     const QFont letter = PixelFont(13), share = PixelFont(11, true);
-    for (size_t k = 0; k < FFaces.size() && k < 26; ++k) {
+    for (size_t k = 0; k < FFaces.size() && k < size_t(kKeyCount); ++k) {
         const TKeyFace &face = FFaces[k];
         const QRect rect(QPoint(face.Left, face.Top), FKeySize);
         painter.drawImage(rect.topLeft(), FKeyImage);

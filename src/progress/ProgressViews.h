@@ -45,7 +45,7 @@ class THeatView : public QWidget
 public:
     THeatView(const std::vector<TKeyFace> &faces, QSize keySize, const QImage &keyImage,
               QWidget *parent = nullptr);
-    void SetHeat(const TKeyHeat (&keys)[26]);
+    void SetHeat(const TKeyHeat (&keys)[kKeyCount]);
     QSize sizeHint() const override;
     QString TipAt(const QPoint &point) const;
 
@@ -59,5 +59,5 @@ private:
     std::vector<TKeyFace> FFaces; // by key number
     QSize FKeySize;
     QImage FKeyImage;
-    TKeyHeat FHeat[26];
+    TKeyHeat FHeat[kKeyCount];
 };

@@ -191,7 +191,9 @@ void ShowProgress(TfrmMain &form)
                 source.Syllables.push_back(
                     {(*form.FSyllables)[i], form.CodeOf((*form.FSyllables)[i])});
         if (KB) {
-            for (const TKeyInfo &info : KB->FKeyInfo) {
+            // The keys the picture shows: the ; key only where the scheme uses it.
+            for (int slot = 0; slot < (KB->FSemicolonKey ? kKeyCount : kSemicolonSlot); ++slot) {
+                const TKeyInfo &info = KB->FKeyInfo[slot];
                 TKeyFace face{info.Left, info.Top, info.Letter, {}};
                 for (int p = 0; p < info.Parts.Count(); ++p)
                     face.Parts << ToUnicode(info.Parts[p]);

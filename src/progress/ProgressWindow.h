@@ -21,7 +21,7 @@ struct TProgressSource
     AnsiString RecordFile;
     AnsiString Today; // yyyy-mm-dd
     std::vector<TSyllableCode> Syllables;
-    std::vector<TKeyFace> KeyFaces; // by key number
+    std::vector<TKeyFace> KeyFaces; // by key slot, the ; key only when drawn
     QSize KeySize;
     QImage KeyImage;
     // Returns once the answers given so far are on the disk; empty when none are recorded.
