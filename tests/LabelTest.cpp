@@ -2,7 +2,9 @@
 
 #include "toolkit/Controls.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 
 namespace {
 
@@ -33,6 +35,21 @@ TEST(Label, TakesTheSizeOfItsCaption)
             EXPECT_EQ(size, static_cast<QLabel *>(label.Handle())->sizeHint())
                 << font.Font << " " << caption;
             EXPECT_GT(label.Height(), 0);
+            // Drawn as Qt's own label draws it.
+            QLabel qt(form.Handle());
+            qt.setTextFormat(Qt::PlainText);
+            qt.setFont(label.Handle()->font());
+            qt.setText(ToUnicode(caption));
+            qt.setGeometry(label.Handle()->geometry());
+            EXPECT_EQ(label.Handle()->grab().toImage(), qt.grab().toImage())
+                << font.Font << " " << caption;
+            // Also in bounds that do not fit the text: centred vertically, cut off at the edges.
+            for (const QSize bounds : {size + QSize(9, 7), size - QSize(5, 3)}) {
+                label.SetBounds(0, 0, bounds.width(), bounds.height());
+                qt.setGeometry(0, 0, bounds.width(), bounds.height());
+                EXPECT_EQ(label.Handle()->grab().toImage(), qt.grab().toImage())
+                    << font.Font << " " << caption << " " << bounds.width();
+            }
             if (!caption.empty()) {
                 EXPECT_GT(label.Width(), 0) << caption;
             }

@@ -383,13 +383,13 @@ TRecordStore::~TRecordStore()
     FThread.join();
 }
 
-void TRecordStore::Add(const TAttempt &attempt)
+void TRecordStore::Add(TAttempt attempt)
 {
     {
         std::lock_guard<std::mutex> lock(FMutex);
         if (FFailed)
             return;
-        FQueue.push_back({attempt, AnsiString()});
+        FQueue.push_back({std::move(attempt), AnsiString()});
     }
     FWake.notify_one();
 }

@@ -69,7 +69,7 @@ public:
     TRecordStore &operator=(const TRecordStore &) = delete;
 
     // Queues one answer; returns at once.
-    void Add(const TAttempt &attempt);
+    void Add(TAttempt attempt);
     // Removes everything recorded under one scheme, in one transaction after the answers queued
     // so far; other schemes keep theirs. Returns when it is done: false when the store had failed
     // or failed now.

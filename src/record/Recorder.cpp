@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 TRecorder::TRecorder() = default;
 
@@ -70,7 +71,7 @@ void TRecorder::Right(int slot, bool lit)
         FTimes.insert(std::upper_bound(FTimes.begin(), FTimes.end(), time), time);
     }
     if (FStore)
-        FStore->Add(*FAttempt);
+        FStore->Add(std::move(*FAttempt));
     if (OnAnswer)
         OnAnswer(*FAttempt);
     FAttempt.reset();

@@ -19,11 +19,12 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
 #include <QValidator>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -53,26 +54,109 @@ void AddSubstituteFonts()
         QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
 }
 
-// The size of the widget's content, as adjustSize gives it. A one-line label with no frame,
-// margin or indent gets it from one layout of its text: QLabel's own size hint lays the text out
-// three times, which a caption with Chinese text, set on every answer, feels on the keystroke.
+// A label that lays its caption out once and draws that layout on every paint. QLabel lays the
+// text out again for each paint and three times more for its size hint, which a caption with
+// Chinese text, set on every answer, feels on the keystroke. Only a plain one-line caption in the
+// form the toolkit makes (left-aligned and centred vertically, no frame, margin or indent) is
+// drawn this way, exactly as QLabel draws it; anything else is left to QLabel.
+class TLabelWidget : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    // The size QLabel's size hint gives; false where QLabel has to work it out.
+    bool TextSize(QSize &size)
+    {
+        ensurePolished();
+        if (!Plain() || minimumSize() != QSize(0, 0))
+            return false;
+        const QRectF bounds = Laid();
+        size = QSize(qCeil(bounds.width()), qCeil(bounds.height()));
+        return true;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!Plain()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        const QRectF bounds = Laid();
+        const QRectF area = contentsRect();
+        QPainter painter(this);
+        painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+        if (bounds.width() > area.width() || bounds.height() > area.height())
+            painter.setClipRect(area, Qt::IntersectClip);
+        FLayout.lineAt(0).draw(&painter,
+                               QPointF(area.x(), area.y() + (area.height() - bounds.height()) / 2));
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+            FLaidText.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    // One line of plain text with nothing QLabel would treat apart: no tab, line break, mnemonic
+    // or right-to-left text, and no trailing space, which the line's width leaves out.
+    bool Plain() const
+    {
+        const QString caption = text();
+        if (caption.isEmpty() || textFormat() != Qt::PlainText || wordWrap() || frameWidth() != 0 ||
+            margin() != 0 || indent() > 0 || contentsMargins() != QMargins() ||
+            alignment() != (Qt::AlignLeft | Qt::AlignVCenter) ||
+            layoutDirection() != Qt::LeftToRight || !isEnabled() || caption.isRightToLeft() ||
+            caption.back().isSpace() || font().underline() || font().overline() ||
+            font().strikeOut() ||
+            (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
+            return false;
+        for (const QChar c : caption)
+            if (c == u'\t' || c == u'\n' || c == u'\r' || c == u'&' || c == u'\x9c' ||
+                c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                return false;
+        return true;
+    }
+
+    // The caption laid out as QPainter::drawText lays out a one-line text; its bounds at 0, 0.
+    QRectF Laid()
+    {
+        const QString caption = text();
+        if (caption != FLaidText) {
+            FLaidText = caption;
+            FLayout.setText(caption);
+            FLayout.setFont(QFont(font(), this));
+            QTextOption option;
+            option.setTextDirection(layoutDirection());
+            option.setAlignment(Qt::AlignLeft);
+            FLayout.setTextOption(option);
+            FLayout.setCacheEnabled(true);
+            FLayout.beginLayout();
+            QTextLine line = FLayout.createLine();
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+            FLayout.endLayout();
+            FBounds = QRectF(0, 0, line.naturalTextWidth(), line.ascent() + line.descent());
+        }
+        return FBounds;
+    }
+
+    QTextLayout FLayout;
+    QString FLaidText;
+    QRectF FBounds;
+};
+
+// The size of the widget's content, as adjustSize gives it.
 void FitToContent(QWidget *widget)
 {
-    QLabel *label = qobject_cast<QLabel *>(widget);
-    const QString text = label ? label->text() : QString();
-    if (!label || text.isEmpty() || label->textFormat() != Qt::PlainText || label->wordWrap() ||
-        label->frameWidth() != 0 || label->margin() != 0 || label->indent() > 0 ||
-        label->contentsMargins() != QMargins() || label->minimumSize() != QSize(0, 0)) {
+    QSize size;
+    if (auto *label = dynamic_cast<TLabelWidget *>(widget); label && label->TextSize(size)) {
+        label->resize(size);
+    } else {
         widget->adjustSize();
-        return;
     }
-    label->ensurePolished();
-    const int flags =
-        (QStyle::visualAlignment(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
-                                 label->alignment()) |
-         Qt::TextExpandTabs) &
-        ~(Qt::AlignVCenter | Qt::AlignHCenter);
-    label->resize(label->fontMetrics().boundingRect(0, 0, 2000, 2000, flags, text).size());
 }
 
 } // namespace
@@ -302,7 +386,7 @@ void TControl::SetVisible(bool visible)
     FWidget->setVisible(visible);
 }
 
-TLabel::TLabel(TForm &owner) : TControl(new QLabel(owner.Handle()))
+TLabel::TLabel(TForm &owner) : TControl(new TLabelWidget(owner.Handle()))
 {
     // A caption is shown as it stands, never read as markup.
     static_cast<QLabel *>(FWidget)->setTextFormat(Qt::PlainText);
