@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <set>
 
 namespace {
@@ -469,23 +470,34 @@ void TRecordStore::Run()
 
 namespace {
 
-// Opens an existing file of ours read-only; false for a missing file.
-bool OpenForReading(const AnsiString &fileName, std::unique_ptr<TConnection> &connection)
+// Runs read on a read-only connection to an existing file of ours; a missing file is read as
+// empty. False, with the message for the learner, when the file cannot be read.
+bool ReadFile(const AnsiString &fileName, AnsiString &error,
+              const std::function<void(const QSqlDatabase &db)> &read)
 {
-    if (!QFileInfo::exists(ToUnicode(fileName)))
+    try {
+        if (!QFileInfo::exists(ToUnicode(fileName)))
+            return true;
+        const TConnection connection(fileName, true);
+        if (VersionOf(connection.Db()) < kSchemaVersion)
+            throw ERecord{Reason("版本较旧，须先由程序打开一次以升级")};
+        read(connection.Db());
+        return true;
+    } catch (const ERecord &failure) {
+        error = RecordFailureMessage(fileName, failure.Reason);
         return false;
-    connection = std::make_unique<TConnection>(fileName, true);
-    if (VersionOf(connection->Db()) < kSchemaVersion)
-        throw ERecord{Reason("版本较旧，须先由程序打开一次以升级")};
-    return true;
+    }
 }
 
-// The middle of the times, or the mean of the middle two; the list is sorted on the way.
-int Median(std::vector<int> &times)
+// The middle of each list of times, or the mean of the middle two; the lists are sorted on the
+// way.
+void MediansOf(std::map<AnsiString, std::vector<int>> &times, std::map<AnsiString, int> &medians)
 {
-    std::sort(times.begin(), times.end());
-    const size_t half = times.size() / 2;
-    return times.size() % 2 ? times[half] : (times[half - 1] + times[half]) / 2;
+    for (auto &[item, list] : times) {
+        std::sort(list.begin(), list.end());
+        const size_t half = list.size() / 2;
+        medians[item] = list.size() % 2 ? list[half] : (list[half - 1] + list[half]) / 2;
+    }
 }
 
 } // namespace
@@ -494,11 +506,7 @@ bool TRecordStore::Read(const AnsiString &fileName, const AnsiString &scheme, TS
                         AnsiString &error)
 {
     record = TSchemeRecord();
-    try {
-        std::unique_ptr<TConnection> connection;
-        if (!OpenForReading(fileName, connection))
-            return true;
-        const QSqlDatabase db = connection->Db();
+    const bool read = ReadFile(fileName, error, [&](const QSqlDatabase &db) {
         const QString name = ToUnicode(scheme);
         TStatement draws(db, "SELECT draws FROM scheme WHERE name = ?");
         draws.Run(name);
@@ -534,37 +542,25 @@ bool TRecordStore::Read(const AnsiString &fileName, const AnsiString &scheme, TS
             record.Days.push_back({days.Value(0).toString().toStdString(), days.Value(1).toInt(),
                                    days.Value(2).toInt(), days.Value(3).toInt(),
                                    days.Value(4).toLongLong()});
-        return true;
-    } catch (const ERecord &failure) {
+    });
+    if (!read)
         record = TSchemeRecord();
-        error = RecordFailureMessage(fileName, failure.Reason);
-        return false;
-    }
+    return read;
 }
 
 bool TRecordStore::ReadMedianTimes(const AnsiString &fileName, const AnsiString &scheme,
                                    std::map<AnsiString, int> &medians, AnsiString &error)
 {
     medians.clear();
-    try {
-        std::unique_ptr<TConnection> connection;
-        if (!OpenForReading(fileName, connection))
-            return true;
-        TStatement answers(connection->Db(),
-                           "SELECT syllable, g1 + g2 FROM attempt WHERE scheme = ? AND away = 0"
-                           " AND g1 <= ? AND g2 <= ?");
+    return ReadFile(fileName, error, [&](const QSqlDatabase &db) {
+        TStatement answers(db, "SELECT syllable, g1 + g2 FROM attempt WHERE scheme = ?"
+                               " AND away = 0 AND g1 <= ? AND g2 <= ?");
         answers.Run(ToUnicode(scheme), kAwayMs, kAwayMs);
         std::map<AnsiString, std::vector<int>> times;
         while (answers.Next())
             times[answers.Value(0).toString().toStdString()].push_back(answers.Value(1).toInt());
-        for (auto &[syllable, list] : times) {
-            medians[syllable] = Median(list);
-        }
-        return true;
-    } catch (const ERecord &failure) {
-        error = RecordFailureMessage(fileName, failure.Reason);
-        return false;
-    }
+        MediansOf(times, medians);
+    });
 }
 
 bool TRecordStore::ReadDayMedians(const AnsiString &fileName, const AnsiString &scheme,
@@ -572,13 +568,9 @@ bool TRecordStore::ReadDayMedians(const AnsiString &fileName, const AnsiString &
                                   AnsiString &error)
 {
     medians.clear();
-    try {
-        std::unique_ptr<TConnection> connection;
-        if (!OpenForReading(fileName, connection))
-            return true;
-        TStatement answers(connection->Db(),
-                           "SELECT shown, g1 + g2 FROM attempt WHERE scheme = ? AND shown >= ?"
-                           " AND away = 0 AND g1 <= ? AND g2 <= ?");
+    return ReadFile(fileName, error, [&](const QSqlDatabase &db) {
+        TStatement answers(db, "SELECT shown, g1 + g2 FROM attempt WHERE scheme = ? AND shown >= ?"
+                               " AND away = 0 AND g1 <= ? AND g2 <= ?");
         answers.Run(ToUnicode(scheme), qlonglong(since), kAwayMs, kAwayMs);
         // The answers come in the index's order, by time: the local day and its bounds are
         // worked out once per day, not once per answer.
@@ -595,12 +587,6 @@ bool TRecordStore::ReadDayMedians(const AnsiString &fileName, const AnsiString &
             }
             list->push_back(answers.Value(1).toInt());
         }
-        for (auto &[day, list] : times) {
-            medians[day] = Median(list);
-        }
-        return true;
-    } catch (const ERecord &failure) {
-        error = RecordFailureMessage(fileName, failure.Reason);
-        return false;
-    }
+        MediansOf(times, medians);
+    });
 }
