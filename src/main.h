@@ -62,6 +62,7 @@ public:
     int FHintMode = hmImmediate;               // when the next key is lit (THintMode)
     bool FHintDue = false;                     // the next key is lit for the current syllable
     TRecorder FRecorder;
+    TWeakTable FWeak; // what the weak-first pick knows, read at its first draw
 
     void A1Click();
     void CheckInput();
@@ -95,9 +96,8 @@ private:
     TPicker FPicker;
     TFrequencyTable FFrequency;
     bool FFrequencyRead = false;
-    // The record of the scheme for the weak-first pick, read at its first draw.
+    // Reads the scheme's record into FWeak, at the weak-first pick's first draw.
     void ReadWeakTable();
-    TWeakTable FWeak;
     bool FWeakRead = false;
 
     // Lights the key to press next, with the second key's label.

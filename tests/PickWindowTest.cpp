@@ -174,6 +174,25 @@ TEST_F(TPickWindowTest, WeakFirstDrawsFromTheRecordFromTheFirstSyllable)
     }
 }
 
+TEST_F(TPickWindowTest, WeakFirstCountsEachAnswerOfTheSessionAtOnce)
+{
+    // The syllable answered (after a wrong second key) was shown at draw 0 and now counts as
+    // shown then; the other lines are still never shown.
+    Prepare("[常规]\r\n选题方式=薄弱优先\r\n");
+    folder.Remove("Morvaunt.db");
+    StartWindow();
+    form->FormFirstPaint();
+    const AnsiString shown = form->lbl1.Caption();
+    const AnsiString code = form->FExpected;
+    QTest::keyClick(Box(), code[0]);
+    QTest::keyClick(Box(), code[1] == 'a' ? 'b' : 'a');
+    QTest::keyClick(Box(), code[1]);
+    EXPECT_EQ(form->FWeak.Draws(), 1);
+    const char *lines[] = {"qiu", "shu", "chao"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(form->FWeak.Info(i).Last, shown == lines[i] ? 0 : -1) << lines[i];
+}
+
 TEST_F(TPickWindowTest, MissingOrBrokenTableFallsBackToRandomWithOneMessage)
 {
     for (const char *table : {static_cast<const char *>(nullptr), "qiu=many=\r\n"}) {

@@ -70,10 +70,11 @@ void TRecorder::Right(int slot, bool lit)
         const int time = FAttempt->G1 + FAttempt->G2;
         FTimes.insert(std::upper_bound(FTimes.begin(), FTimes.end(), time), time);
     }
-    if (FStore)
-        FStore->Add(std::move(*FAttempt));
+    // The answer is moved into the store's queue, so it is told first.
     if (OnAnswer)
         OnAnswer(*FAttempt);
+    if (FStore)
+        FStore->Add(std::move(*FAttempt));
     FAttempt.reset();
 }
 
