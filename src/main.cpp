@@ -272,7 +272,7 @@ void TfrmMain::ReadWeakTable()
 {
     FWeakRead = true;
     // The answers of this session on their way to the disk are part of it.
-    if (TRecordStore *store = FRecorder.Store())
+    if (TRecordStore *store = FRecorder.OpenStore())
         store->Wait();
     TSchemeRecord record;
     AnsiString error;

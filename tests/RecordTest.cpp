@@ -431,12 +431,29 @@ TEST_F(TRecordingWindowTest, LeavingTheWindowMakesTheTimeUnusable)
     EXPECT_EQ(r.Syllables.at("zhuang").k, 1);
 }
 
+TEST_F(TRecordingWindowTest, TheFileIsOpenedAtTheFirstAnswer)
+{
+    Start();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(ToUnicode(Db())));
+    EXPECT_EQ(form->FRecorder.OpenStore(), nullptr);
+    Type(500, "v");
+    EXPECT_EQ(form->FRecorder.OpenStore(), nullptr);
+    Type(500, "l");
+    ASSERT_NE(form->FRecorder.OpenStore(), nullptr);
+    form->Close();
+    EXPECT_EQ(ReadBack(Db()).Syllables.at("zhuang").n, 1);
+}
+
 TEST_F(TRecordingWindowTest, ABadFileIsReportedOnceAndTheDrillGoesOn)
 {
     folder.Write("Morvaunt.db", "not a database at all");
     Start();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !seam.Messages.empty(); }, 5000));
+    // The file is opened at the first answer.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seam.Messages.empty());
     Type(500, "vl");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !seam.Messages.empty(); }, 5000));
     Type(500, "vl");
     QCoreApplication::processEvents();
     ASSERT_EQ(seam.Messages.size(), 1u);

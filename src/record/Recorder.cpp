@@ -15,17 +15,24 @@ TRecorder::~TRecorder() = default;
 
 void TRecorder::Open(const AnsiString &fileName)
 {
-    if (FStore)
-        return;
-    FStore = std::make_unique<TRecordStore>(fileName, [](const AnsiString &message) {
-        MessageBox(message, "", MB_OK | MB_ICONWARNING);
-    });
+    if (FFileName.empty())
+        FFileName = fileName;
+}
+
+TRecordStore *TRecorder::Store()
+{
+    if (!FStore && !FFileName.empty())
+        FStore = std::make_unique<TRecordStore>(FFileName, [](const AnsiString &message) {
+            MessageBox(message, "", MB_OK | MB_ICONWARNING);
+        });
+    return FStore.get();
 }
 
 void TRecorder::Close()
 {
     FAttempt.reset();
     FStore.reset();
+    FFileName.clear();
 }
 
 void TRecorder::Shown(const AnsiString &scheme, const AnsiString &syllable, const AnsiString &code,
@@ -73,8 +80,8 @@ void TRecorder::Right(int slot, bool lit)
     // The answer is moved into the store's queue, so it is told first.
     if (OnAnswer)
         OnAnswer(*FAttempt);
-    if (FStore)
-        FStore->Add(std::move(*FAttempt));
+    if (TRecordStore *store = Store())
+        store->Add(std::move(*FAttempt));
     FAttempt.reset();
 }
 

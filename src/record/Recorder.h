@@ -20,12 +20,17 @@ public:
     TRecorder(const TRecorder &) = delete;
     TRecorder &operator=(const TRecorder &) = delete;
 
-    // Starts writing to the file; a file that cannot be used is reported once in a message box
-    // and the drill goes on unrecorded.
+    // Names the file the answers go to. The store (and with it the database library) is opened
+    // at its first use, the first answer or Store(): a session that answers nothing loads none of
+    // it. A file that cannot be used is reported once in a message box then, and the drill goes
+    // on unrecorded.
     void Open(const AnsiString &fileName);
     // Finishes the writes queued so far; the syllable on the screen is not recorded.
     void Close();
-    TRecordStore *Store() const { return FStore.get(); }
+    // The store, opened now if it is not yet; null before Open and after Close.
+    TRecordStore *Store();
+    // The store if it is open, without opening it.
+    TRecordStore *OpenStore() const { return FStore.get(); }
 
     // A syllable is shown: a new attempt starts (an unfinished one is dropped).
     void Shown(const AnsiString &scheme, const AnsiString &syllable, const AnsiString &code,
@@ -44,6 +49,7 @@ public:
     AnsiString StatusText() const;
 
 private:
+    AnsiString FFileName;
     std::unique_ptr<TRecordStore> FStore;
     std::optional<TAttempt> FAttempt;
     long long FShownAt = 0; // monotonic ms
