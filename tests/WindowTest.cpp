@@ -284,4 +284,16 @@ TEST_F(TWindowTest, HasTheProgramsIcon)
     const QColor edge = icon.pixelColor(3, 16);
     EXPECT_GT(edge.red(), 150);
     EXPECT_LT(edge.blue(), 120);
+    // Every size offered is the packaging's PNG of that size, pixel for pixel.
+    const QList<QSize> sizes = form->Handle()->windowIcon().availableSizes();
+    EXPECT_EQ(sizes.size(), 5);
+    for (const QSize &size : sizes) {
+        const QImage png(QStringLiteral(MORVAUNT_PACKAGING_DIR "morvaunt-%1.png")
+                             .arg(size.width()));
+        ASSERT_FALSE(png.isNull()) << size.width();
+        EXPECT_EQ(form->Handle()->windowIcon().pixmap(size).toImage().convertToFormat(
+                      QImage::Format_ARGB32),
+                  png.convertToFormat(QImage::Format_ARGB32))
+            << size.width();
+    }
 }

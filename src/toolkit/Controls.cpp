@@ -8,7 +8,7 @@
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QFontDatabase>
-#include <QImageReader>
+#include <QResource>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -225,12 +225,14 @@ TForm::TForm()
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     FWindow->setPalette(palette);
     FWindow->setAutoFillBackground(true);
-    // Read with Qt's own PNG reader, without asking every image plugin about each file.
+    // The icon's pixels are stored raw in the program: no image decoder is loaded for them.
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64}) {
-        QImageReader reader(QStringLiteral(":/morvaunt-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+        const QResource raw(QStringLiteral(":/morvaunt-%1.rgba").arg(size));
+        if (raw.compressionAlgorithm() == QResource::NoCompression &&
+            raw.size() == qint64(size) * size * 4)
+            icon.addPixmap(QPixmap::fromImage(
+                QImage(raw.data(), size, size, QImage::Format_RGBA8888)));
     }
     FWindow->setWindowIcon(icon);
 }
