@@ -137,6 +137,23 @@ public:
     void Unhighlight();
     void DrawAll();
 
+    // While one lives, DrawKey only notes what it is asked. When the outermost ends, each key
+    // noted is drawn once, as it was asked last, unless it shows that already with nothing of
+    // another key on it: the picture drawing every call in turn leaves, without a keystroke's
+    // back-and-forth. Where a key noted reaches past its face, the order matters, and the calls
+    // are drawn in turn.
+    class TBatch
+    {
+    public:
+        explicit TBatch(TKB &kb) : FKB(kb) { ++FKB.FBatchDepth; }
+        ~TBatch();
+        TBatch(const TBatch &) = delete;
+        TBatch &operator=(const TBatch &) = delete;
+
+    private:
+        TKB &FKB;
+    };
+
     int FTop;
     int FLeft;
     int FKeyWidth;
@@ -147,6 +164,33 @@ public:
     TKeyInfo FKeyInfo[kKeyCount]; // by key slot
     TBitmap FNormalBitmap;        // "key0.bmp"
     TBitmap FHighlightBitmap;     // "key1.bmp"
+
+private:
+    // How a key is drawn: its state and whether its label is on it.
+    struct TLook
+    {
+        int State = -1; // -1: not known
+        bool Label = false;
+        bool operator==(const TLook &other) const
+        {
+            return State == other.State && Label == other.Label;
+        }
+    };
+    void PaintKey(int slot, TLook look);
+    // The key's face on the picture, and every pixel drawing it in the look may change.
+    TRect Face(int slot) const;
+    TRect Reach(int slot, TLook look);
+    // Whether drawing the key in the look changes nothing outside its face, so that no other
+    // key's pixels depend on when it is drawn.
+    bool StaysOnFace(int slot, TLook look);
+
+    // StaysOnFace of each key in the looks the drill draws (normal, lit, lit with its label):
+    // 1 yes, 0 no, -1 not known since the layout.
+    signed char FStays[kKeyCount][3] = {};
+    TLook FShows[kKeyCount];        // how each key was drawn last
+    bool FCrossed[kKeyCount] = {};  // another key drew onto its face since it was drawn
+    int FBatchDepth = 0;
+    std::vector<std::pair<int, TLook>> FNoted; // by slot, in the order asked
 };
 
 extern TfrmMain *frmMain;

@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QObject>
 #include <QPainter>
 #include <QPaintEvent>
@@ -25,6 +26,7 @@
 
 #include <cstdint>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -651,6 +653,95 @@ TEST_F(TKeyboardTest, AHighlightMoveRepaintsOnlyTheKeysItRedraws)
     // What the control shows is the surface.
     const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(shown == Surface().convertToFormat(QImage::Format_RGB32));
+}
+
+// A batch draws each key once, as it was asked last; the picture must be what drawing every
+// call in turn gives, also where a key's texts reach onto others (there the batch draws in turn)
+// and where the two faces differ in size. Random runs of calls on a few neighbouring keys, from
+// the same picture, once in turn and once in batches.
+TEST_F(TKeyboardTest, ABatchLeavesThePictureThatDrawingInTurnLeaves)
+{
+    const struct
+    {
+        const char *name;
+        const char *scheme; // UTF-8
+        int highlightSize;
+    } cases[] = {
+        {"texts on their keys", "iu=q\r\nei=w\r\nua=w\r\nan=j\r\n秋=q\r\n为=w\r\n就=j\r\n", 70},
+        {"a column below its key and a wide label",
+         "ang=w\r\neng=w\r\ning=w\r\nong=w\r\niang=w\r\n秋秋秋秋=q\r\n为=w\r\n", 70},
+        {"a larger lit face", "iu=q\r\nei=w\r\n秋=q\r\n为=w\r\n", 80},
+    };
+    // Q, W, E on the top row, A, S below them.
+    const int keys[] = {16, 22, 4, 0, 18};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage lit(c.highlightSize, c.highlightSize, QImage::Format_RGB32);
+        lit.fill(kHighlightFace);
+        folder.Write("py.txt", "qiu\r\n");
+        folder.Write("双拼方案/鹤氏双拼.txt", Ansi(c.scheme));
+        folder.Write("key0.bmp", Face(kNormalFace));
+        folder.Write("key1.bmp", BmpOf(lit));
+        StartWindow();
+        ASSERT_NE(KB, nullptr);
+        struct TCall
+        {
+            int key, state;
+            bool label;
+        };
+        std::mt19937 random(7);
+        std::vector<std::vector<TCall>> batches;
+        for (int b = 0; b < 60; ++b) {
+            std::vector<TCall> batch(1 + random() % 6);
+            for (TCall &call : batch) {
+                const int look = int(random() % 3);
+                call = {keys[random() % 5], look == 0 ? 0 : 1, look == 2};
+            }
+            batches.push_back(batch);
+        }
+        const auto fresh = [this] {
+            Paint(QRect(0, 0, 745, 241), QColor::fromRgb(form->Color()));
+            KB->DrawAll();
+        };
+        fresh();
+        std::vector<QImage> inTurn;
+        for (const auto &batch : batches) {
+            for (const TCall &call : batch)
+                KB->DrawKey(call.key, call.state, call.label);
+            inTurn.push_back(Surface().copy());
+        }
+        fresh();
+        for (size_t b = 0; b < batches.size(); ++b) {
+            {
+                const TKB::TBatch batch(*KB);
+                for (const TCall &call : batches[b])
+                    KB->DrawKey(call.key, call.state, call.label);
+            }
+            ASSERT_TRUE(Surface() == inTurn[b]) << "batch " << b;
+        }
+        TearDown();
+    }
+}
+
+// A wrong second key lights the same key again: nothing of the picture is drawn or repainted.
+TEST_F(TKeyboardTest, AWrongSecondKeyRepaintsNoKey)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(Ansi("iu=q\r\n秋=q\r\n")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Handle()));
+    QTest::keyClick(Box(), 'q');
+    QApplication::processEvents();
+    const QImage before = Surface().copy();
+    QWidget *picture = form->img1.Handle();
+    TPaintRecorder recorder;
+    picture->installEventFilter(&recorder);
+    QTest::keyClick(Box(), 'x');
+    QApplication::processEvents();
+    picture->removeEventFilter(&recorder);
+    EXPECT_EQ(seam.Beeps, 1);
+    EXPECT_EQ(Box()->text(), QStringLiteral("q"));
+    EXPECT_TRUE(recorder.Painted.isEmpty());
+    EXPECT_TRUE(Surface() == before);
+    EXPECT_EQ(KB->FHighlighted, 16);
 }
 
 TEST_F(TKeyboardTest, ABadKeyPictureFailsTheViewAndTheRestOfTheStartUp)

@@ -251,8 +251,19 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text)
     painter.setPen(QColor::fromRgb(clBlack));
     for (const QGlyphRun &run : shaped.Runs)
         painter.drawGlyphRun(QPointF(x, baseline - shaped.Baseline), run);
-    if (FView) {
-        // Glyphs of a fallback font, or bold ones, may reach past the cell a little.
-        FView->update(cell.united(shaped.Ink.translated(x, baseline)).adjusted(-2, -2, 2, 2));
-    }
+    if (FView)
+        FView->update(ToQRect(TextRect(x, y, text)));
+}
+
+TRect TCanvas::TextRect(int x, int y, const AnsiString &text)
+{
+    if (text.empty())
+        return {x, y, x, y};
+    TTextFont &font = TextFont();
+    const TShapedText &shaped = font.Shaped(text);
+    const QRect cell(x, y, shaped.Advance, font.Height);
+    // Glyphs of a fallback font, or bold ones, may reach past the cell a little.
+    const QRect touched =
+        cell.united(shaped.Ink.translated(x, y + font.Ascent)).adjusted(-2, -2, 2, 2);
+    return {touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
 }

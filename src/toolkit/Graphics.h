@@ -73,6 +73,9 @@ public:
     void Draw(int x, int y, const TBitmap &bitmap);
     // Text with its top-left corner at (x, y); with a clear brush only its letters are painted.
     void TextOut(int x, int y, const AnsiString &text);
+    // Every pixel TextOut(x, y, text) may change in the current font (its cell and its letters,
+    // with a margin), whether or not it lies on the surface; empty for an empty text.
+    TRect TextRect(int x, int y, const AnsiString &text);
 
     // While one lives, the canvas draws with one painter instead of one per call: for a run of
     // calls such as a key's picture and texts. The surface must not change meanwhile.
