@@ -588,6 +588,22 @@ void TKB::DrawKey(int key, int state, bool label)
         PaintKey(slot, {state, label});
 }
 
+template <typename TUse> void TKB::EachText(int slot, TLook look, TUse use)
+{
+    const TKeyInfo &info = FKeyInfo[slot];
+    TCanvas &canvas = frmMain->img1.Canvas();
+    canvas.Font.Size = 10;
+    if (look.State == 1)
+        canvas.Font.Style = fsBold;
+    if (look.Label)
+        use(info.Left + 50, info.Top + 5, KeyLabels[slot]);
+    use(info.Left + 5, info.Top + 5, AnsiString(1, info.Letter));
+    canvas.Font.Style = 0;
+    // The column goes down the picture; what starts a row or more below its end cannot show.
+    for (int k = 0; k < info.Parts.Count() && info.Top + 16 * k < canvas.Height(); ++k)
+        use(info.Left + 20, info.Top + 16 + 16 * k, info.Parts[k]);
+}
+
 void TKB::PaintKey(int slot, TLook look)
 {
     FShows[slot] = look;
@@ -596,16 +612,9 @@ void TKB::PaintKey(int slot, TLook look)
     {
         const TCanvas::TBatch batch(canvas);
         canvas.Draw(info.Left, info.Top, look.State == 0 ? FNormalBitmap : FHighlightBitmap);
-        canvas.Font.Size = 10;
-        if (look.State == 1)
-            canvas.Font.Style = fsBold;
-        if (look.Label)
-            canvas.TextOut(info.Left + 50, info.Top + 5, KeyLabels[slot]);
-        canvas.TextOut(info.Left + 5, info.Top + 5, AnsiString(1, info.Letter));
-        canvas.Font.Style = 0;
-        // The column goes down the picture; what starts a row or more below its end cannot show.
-        for (int k = 0; k < info.Parts.Count() && info.Top + 16 * k < canvas.Height(); ++k)
-            canvas.TextOut(info.Left + 20, info.Top + 16 + 16 * k, info.Parts[k]);
+        EachText(slot, look, [&canvas](int x, int y, const AnsiString &text) {
+            canvas.TextOut(x, y, text);
+        });
     }
     // The key's face is its own again; what reached past it lies on others' faces now.
     FCrossed[slot] = false;
@@ -634,15 +643,9 @@ TRect TKB::Reach(int slot, TLook look)
         reach.Right = std::max(reach.Right, info.Left + FHighlightBitmap.Width());
         reach.Bottom = std::max(reach.Bottom, info.Top + FHighlightBitmap.Height());
     }
-    canvas.Font.Size = 10;
-    if (look.State == 1)
-        canvas.Font.Style = fsBold;
-    if (look.Label)
-        Unite(reach, canvas.TextRect(info.Left + 50, info.Top + 5, KeyLabels[slot]));
-    Unite(reach, canvas.TextRect(info.Left + 5, info.Top + 5, AnsiString(1, info.Letter)));
-    canvas.Font.Style = 0;
-    for (int k = 0; k < info.Parts.Count() && info.Top + 16 * k < canvas.Height(); ++k)
-        Unite(reach, canvas.TextRect(info.Left + 20, info.Top + 16 + 16 * k, info.Parts[k]));
+    EachText(slot, look, [&](int x, int y, const AnsiString &text) {
+        Unite(reach, canvas.TextRect(x, y, text));
+    });
     canvas.Font = font;
     // Nothing is drawn below the picture's end.
     reach.Bottom = std::min(reach.Bottom, canvas.Height());

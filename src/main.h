@@ -176,6 +176,9 @@ private:
             return State == other.State && Label == other.Label;
         }
     };
+    // Calls use(x, y, text) for each text of the key in the look, with the canvas's font set
+    // for it: the label (when shown) and the letter, bold on a lit key, then the parts.
+    template <typename TUse> void EachText(int slot, TLook look, TUse use);
     void PaintKey(int slot, TLook look);
     // The key's face on the picture, and every pixel drawing it in the look may change.
     TRect Face(int slot) const;

@@ -77,6 +77,13 @@ QRect ToQRect(const TRect &r)
     return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
 }
 
+// Every pixel a text may change: its cell and its letters' ink, which glyphs of a fallback font,
+// or bold ones, may take a little past the cell.
+QRect Touched(const QRect &cell, const QRect &ink)
+{
+    return cell.united(ink).adjusted(-2, -2, 2, 2);
+}
+
 } // namespace
 
 TBitmap::TBitmap() : FImage(std::make_unique<QImage>()) {}
@@ -252,7 +259,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text)
     for (const QGlyphRun &run : shaped.Runs)
         painter.drawGlyphRun(QPointF(x, baseline - shaped.Baseline), run);
     if (FView)
-        FView->update(ToQRect(TextRect(x, y, text)));
+        FView->update(Touched(cell, shaped.Ink.translated(x, baseline)));
 }
 
 TRect TCanvas::TextRect(int x, int y, const AnsiString &text)
@@ -261,9 +268,7 @@ TRect TCanvas::TextRect(int x, int y, const AnsiString &text)
         return {x, y, x, y};
     TTextFont &font = TextFont();
     const TShapedText &shaped = font.Shaped(text);
-    const QRect cell(x, y, shaped.Advance, font.Height);
-    // Glyphs of a fallback font, or bold ones, may reach past the cell a little.
-    const QRect touched =
-        cell.united(shaped.Ink.translated(x, y + font.Ascent)).adjusted(-2, -2, 2, 2);
+    const QRect touched = Touched(QRect(x, y, shaped.Advance, font.Height),
+                                  shaped.Ink.translated(x, y + font.Ascent));
     return {touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
 }
