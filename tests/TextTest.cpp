@@ -78,6 +78,7 @@ TEST(Text, BytesThatAreNoTextBecomeReplacementCharacters)
         {"half of a four-byte character", "ang\x81\x30", "ang" + r},
         {"three of its four bytes", "ang\x81\x30\x81", "ang" + r},
         {"a stray lead byte alone", "\xFE", r},
+        {"a character cut off after bytes that are no text", "\x81\x30 \x81\x30", r + "0 " + r},
         {"a whole character", "ang\xB0\xA1", QStringLiteral("ang啊")},
     };
     for (const auto &row : rows) {
