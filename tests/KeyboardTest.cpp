@@ -2,12 +2,14 @@
 
 #include "toolkit/Exceptions.h"
 #include "toolkit/Graphics.h"
+#include "toolkit/Text.h"
 #include "toolkit/StringList.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFont>
@@ -24,9 +26,11 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -479,6 +483,58 @@ TEST_F(TKeyboardTest, CanvasWritesTenPointTahomaInBlackWithItsCellAtThePoint)
             painter.end();
             EXPECT_TRUE(Surface() == expected);
             EXPECT_GT(DarkPixels(Surface(), QRect(100, 100, 30, 16)), 10);
+        }
+    }
+    canvas.Font.Style = 0;
+}
+
+// On a solid brush a text's cell is as wide as its advance and as high as its font, for every
+// text of every shipped scheme and the key letters, in both looks of the keys.
+TEST_F(TKeyboardTest, ATextsCellOnASolidBrushIsItsAdvanceWide)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("iu=q\r\n"));
+    std::set<AnsiString> texts = {Ansi("拼音"), "W", ";"};
+    const QDir schemes(QStringLiteral(MORVAUNT_DATA_DIR) + QString::fromUtf8("双拼方案"));
+    for (const QString &name : schemes.entryList({QStringLiteral("*.txt")})) {
+        TStringList lines;
+        lines.LoadFromFile(FromUnicode(schemes.filePath(name)));
+        for (int i = 0; i < lines.Count(); ++i) {
+            const AnsiString &line = lines[i];
+            for (size_t start = 0, end; start < line.size(); start = end + 1) {
+                end = std::min(line.find('=', start), line.size());
+                if (end > start)
+                    texts.insert(line.substr(start, end - start));
+            }
+        }
+    }
+    ASSERT_GT(texts.size(), 100u);
+    TCanvas &canvas = form->img1.Canvas();
+    canvas.Font.Size = 10;
+    for (const bool bold : {false, true}) {
+        canvas.Font.Style = bold ? TFontStyles(fsBold) : 0;
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(13);
+        font.setBold(bold);
+        const QFontMetrics metrics(font);
+        for (const AnsiString &text : texts) {
+            SCOPED_TRACE(testing::Message() << text << (bold ? " bold" : ""));
+            Paint(QRect(0, 0, 745, 241), Qt::white);
+            canvas.Brush.Style = bsSolid;
+            canvas.Brush.Color = 0x00FFFF;
+            canvas.TextOut(10, 100, text);
+            canvas.Brush.Style = bsClear;
+
+            const QString unicode = ToUnicode(text);
+            QImage expected(Surface().size(), Surface().format());
+            expected.fill(Qt::white);
+            QPainter painter(&expected);
+            painter.fillRect(QRect(10, 100, metrics.horizontalAdvance(unicode), metrics.height()),
+                             QColor::fromRgb(0x00FFFF));
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(10, 100 + metrics.ascent()), unicode);
+            painter.end();
+            ASSERT_TRUE(Surface() == expected);
         }
     }
     canvas.Font.Style = 0;

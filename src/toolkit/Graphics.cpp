@@ -151,7 +151,8 @@ struct TCanvas::TTextFont
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        TShapedText shaped{layout.glyphRuns(), line.ascent(), Metrics.horizontalAdvance(unicode),
+        // The line's advance is the one QFontMetrics would find by laying the text out again.
+        TShapedText shaped{layout.glyphRuns(), line.ascent(), qRound(line.horizontalAdvance()),
                            Metrics.boundingRect(unicode)};
         return Texts.emplace(text, std::move(shaped)).first->second;
     }
