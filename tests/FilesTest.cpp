@@ -98,3 +98,30 @@ TEST(Files, ReadFailureNamesTheFile)
     const AnsiString message = OpenError(folder);
     EXPECT_EQ(message.rfind("Cannot open file \"" + folder + "\". ", 0), 0u) << message;
 }
+
+// A limit reads the file up to one byte beyond it, and asks for no more memory than the file
+// holds: a limit far beyond any memory still reads a small file.
+TEST(Files, ReadsUpToOneByteBeyondTheLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const AnsiString fileName = TempName(dir, "key0.bmp");
+    QFile file(ToUnicode(fileName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("0123456789", 10), 10);
+    file.close();
+    const struct
+    {
+        size_t limit;
+        AnsiString read;
+    } rows[] = {
+        {0, "0"}, {9, "0123456789"}, {10, "0123456789"}, {11, "0123456789"},
+        {size_t(1) << 40, "0123456789"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.limit);
+        EXPECT_EQ(ReadFileBytes(fileName, row.limit), row.read);
+    }
+    // A device that does not tell its size, and never ends.
+    EXPECT_EQ(ReadFileBytes("/dev/zero", 10), AnsiString(11, '\0'));
+}

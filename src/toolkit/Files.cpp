@@ -68,9 +68,12 @@ AnsiString ReadFileBytes(const AnsiString &fileName, size_t limit)
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(fileName, FromUnicode(file.errorString()));
-    const QByteArray bytes = limit >= size_t(std::numeric_limits<qint64>::max())
-                                 ? file.readAll()
-                                 : file.read(qint64(limit) + 1);
+    // One byte beyond the limit tells a file that is too long. A buffer that large is asked for
+    // only where the file cannot tell its size (a device, a pipe); else the file's size will do.
+    qint64 want = limit >= size_t(std::numeric_limits<qint64>::max()) ? -1 : qint64(limit) + 1;
+    if (want > 0 && !file.isSequential() && file.size() < want)
+        want = file.size() + 1;
+    const QByteArray bytes = want < 0 ? file.readAll() : file.read(want);
     if (file.error() != QFileDevice::NoError)
         throw EFOpenError(fileName, FromUnicode(file.errorString()));
     return AnsiString(bytes.constData(), size_t(bytes.size()));
