@@ -2,8 +2,8 @@
 
 #include "toolkit/Exceptions.h"
 #include "toolkit/Graphics.h"
-#include "toolkit/Text.h"
 #include "toolkit/StringList.h"
+#include "toolkit/Text.h"
 
 #include <QApplication>
 #include <QBuffer>

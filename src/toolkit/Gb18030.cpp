@@ -9,8 +9,8 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr char kSubstitute = 0x1A;
-// Four-byte codes are numbered from 81 30 81 30; the supplementary planes start at 90 30 81 30.
-constexpr std::uint32_t kSupplementaryLinear = (0x90 - 0x81) * 12600;
+// The supplementary planes start at 90 30 81 30.
+constexpr std::uint32_t kSupplementaryLinear = LinearOf(0x90, 0x30, 0x81, 0x30);
 
 bool IsLead(unsigned char b)
 {
@@ -20,11 +20,6 @@ bool IsLead(unsigned char b)
 bool IsDigit(unsigned char b)
 {
     return b >= 0x30 && b <= 0x39;
-}
-
-std::uint32_t LinearOf(unsigned char b1, unsigned char b2, unsigned char b3, unsigned char b4)
-{
-    return (b1 - 0x81) * 12600u + (b2 - 0x30) * 1260u + (b3 - 0x81) * 10u + (b4 - 0x30);
 }
 
 // The character of a four-byte code, or U+FFFD where it has none.
@@ -45,10 +40,9 @@ char32_t FourByteCharacter(std::uint32_t linear)
 
 void AppendFourByte(std::string &bytes, std::uint32_t linear)
 {
-    bytes += char(0x81 + linear / 12600);
-    bytes += char(0x30 + linear / 1260 % 10);
-    bytes += char(0x81 + linear / 10 % 126);
-    bytes += char(0x30 + linear % 10);
+    char code[4];
+    CodeOf(linear, code);
+    bytes.append(code, 4);
 }
 
 // The four-byte code's number of a character of the Basic Multilingual Plane without a one- or

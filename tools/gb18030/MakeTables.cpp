@@ -3,6 +3,8 @@
 // Multilingual Plane, and every four-byte code of that plane.
 // usage: morvaunt_gb18030_tables OUTPUT.cpp
 
+#include "toolkit/Gb18030Tables.h"
+
 #include <QByteArray>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -15,22 +17,22 @@
 namespace {
 
 constexpr auto kFlags = QStringConverter::Flag::Stateless;
-constexpr int kTrailCount = 0xFF - 0x40;
 constexpr int kBmpFourByteCount = 4 * 12600; // the codes led by 81 to 84
 
 QByteArray FourByte(int linear)
 {
-    const char code[] = {char(0x81 + linear / 12600), char(0x30 + linear / 1260 % 10),
-                         char(0x81 + linear / 10 % 126), char(0x30 + linear % 10)};
+    char code[4];
+    Gb18030::CodeOf(std::uint32_t(linear), code);
     return QByteArray(code, 4);
 }
 
 int LinearOf(const QByteArray &code)
 {
     const auto at = [&code](int k) { return static_cast<unsigned char>(code[k]); };
-    return (at(0) - 0x81) * 12600 + (at(1) - 0x30) * 1260 + (at(2) - 0x81) * 10 + (at(3) - 0x30);
+    return int(Gb18030::LinearOf(at(0), at(1), at(2), at(3)));
 }
 
+// A range as it is gathered; written out as Gb18030::TRange.
 struct TRange
 {
     int Linear;
@@ -58,7 +60,7 @@ int main(int argc, char **argv)
         return Fail("this Qt cannot convert GB18030 (Qt without ICU)", 0);
     const int replacementLinear = LinearOf(encoder.encode(QString(QChar(0xFFFD))));
 
-    std::vector<int> twoByte((0xFF - 0x81) * kTrailCount, 0);
+    std::vector<int> twoByte((0xFF - 0x81) * Gb18030::kTrailCount, 0);
     for (int lead = 0x81; lead <= 0xFE; ++lead)
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
             if (trail == 0x7F)
@@ -68,7 +70,7 @@ int main(int argc, char **argv)
             if (unicode.size() != 1 || unicode[0].isSurrogate())
                 return Fail("a two-byte code outside one UTF-16 unit", lead * 256 + trail);
             if (unicode[0] != QChar(0xFFFD))
-                twoByte[(lead - 0x81) * kTrailCount + trail - 0x40] = unicode[0].unicode();
+                twoByte[(lead - 0x81) * Gb18030::kTrailCount + trail - 0x40] = unicode[0].unicode();
         }
 
     std::vector<TRange> ranges;
