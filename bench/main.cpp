@@ -45,7 +45,10 @@ TStartedWindow::TStartedWindow(benchmark::State &state)
                                                     : Record().Errors.front().c_str());
         return;
     }
-    // The record opens once the window has been painted; the keystrokes are timed with it.
+    // The record opens once the window has been painted; the keystrokes are timed with it. The
+    // window's own notice of its first paint is let run first, so that it cannot reopen a record
+    // a benchmark has closed.
+    QApplication::processEvents();
     FForm->FormFirstPaint();
     FOk = true;
 }
