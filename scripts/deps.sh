@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config            # build
     qt6-base-dev libcanberra-dev                # the program
+    libfontconfig-dev                           # the window starts fontconfig early itself
     libqt6svg6                                  # tools/icons draws the icon's PNGs from its SVG
     libqt6sql6-sqlite                           # its record of answers (the SQLite driver)
     qt6-charts-dev libqt6opengl6-dev            # the progress window's chart (Charts needs OpenGL's CMake files)
