@@ -10,9 +10,11 @@
 
 namespace {
 
-std::mt19937 &Generator()
+// Randomize seeds it again before every pick, so it has to be cheap to seed: a Mersenne twister
+// fills 624 words of state at each seeding.
+std::minstd_rand &Generator()
 {
-    static std::mt19937 generator;
+    static std::minstd_rand generator;
     return generator;
 }
 
