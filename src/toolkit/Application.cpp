@@ -6,12 +6,13 @@
 
 #include <QApplication>
 
-#include <future>
 #include <new>
-#include <system_error>
 
 #ifdef MORVAUNT_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+
+#include <future>
+#include <system_error>
 #endif
 
 void Dispatch(const std::function<void()> &handler)
