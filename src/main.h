@@ -9,6 +9,7 @@
 #include "toolkit/Graphics.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Menus.h"
+#include "toolkit/StatusLabel.h"
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
 #include "toolkit/Timer.h"
@@ -42,7 +43,7 @@ public:
     TMenuItem H2;    // ... lit at once
     TMenuItem H3;    // ... lit after a delay
     TMenuItem H4;    // ... lit after a wrong key
-    TLabel lbl4;     // this session's figures
+    TStatusLabel lbl4; // this session's figures
     TTimer tmrHint;  // lights the next key when the delay is over
     TMenuItem C1;    // show the syllable's character beside it
     TMenuItem C2;    // show the character alone

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "toolkit/Controls.h"
+
+// A one-line label for figures that change while the words around them stay: "本次答对 12，...".
+// It takes its size from its caption as TLabel does, and draws the caption as a label draws it,
+// but it lays out each digit and each run of words between digits on its own and keeps them: a new
+// caption lays out and redraws only the runs that changed or moved.
+class TStatusLabel : public TControl
+{
+public:
+    explicit TStatusLabel(TForm &owner);
+    AnsiString Caption() const;
+    void SetCaption(const AnsiString &caption);
+};
