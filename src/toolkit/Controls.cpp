@@ -513,6 +513,9 @@ protected:
         const qreal ratio = surface->devicePixelRatio();
         QPainter painter(this);
         for (const QRect &rect : event->region()) {
+            // Through a clip of one rectangle Qt copies the picture's lines; through the clip of
+            // the whole region, two keys for one keystroke, it blends them pixel by pixel.
+            painter.setClipRect(rect);
             const QRectF source(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio);
             painter.drawImage(QRectF(rect), *surface, source);
         }
