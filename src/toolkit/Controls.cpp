@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QResource>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -430,7 +432,50 @@ private:
     int FLimit;
 };
 
-TEdit::TEdit(TForm &owner) : TControl(new QLineEdit(owner.Handle()))
+// A line edit that takes a plain typed key at once. QLineEdit tries such a key against every
+// standard key sequence (copy, undo, word moves...), twice, before it takes it as typing: that
+// costs a learner's keystroke about as much as drawing the keys does. None of those sequences is a
+// plain key, so for one the answers are known: the key is the box's, not a shortcut's, and its
+// text is inserted as QLineEdit would insert it. Only the caret's blink starts again at the key's
+// release rather than at its press.
+class TEditWidget : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && Typed(*static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        return QLineEdit::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!Typed(*event) || event->text().isEmpty() || !event->text().front().isPrint() ||
+            echoMode() != Normal || completer()) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        insert(event->text());
+        event->accept();
+    }
+
+private:
+    // A character key with no modifier but Shift or the keypad's, in a box that can be typed in.
+    bool Typed(const QKeyEvent &key) const
+    {
+        const Qt::KeyboardModifiers modifiers = key.modifiers();
+        return !isReadOnly() && key.key() < Qt::Key_Escape &&
+               (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ||
+                modifiers == Qt::KeypadModifier);
+    }
+};
+
+TEdit::TEdit(TForm &owner) : TControl(new TEditWidget(owner.Handle()))
 {
     // textChanged, not textEdited: it comes for the program's own changes too, and a handler that
     // changes the box from inside it sees the events in the order they happened.
