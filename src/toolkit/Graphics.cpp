@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegion>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -199,13 +200,27 @@ int TCanvas::Height() const
 
 TCanvas::TBatch::TBatch(TCanvas &canvas) : FCanvas(canvas)
 {
-    if (!FCanvas.FBatchPainter)
+    if (!FCanvas.FBatchPainter) {
         FCanvas.FBatchPainter = std::make_unique<QPainter>(&FCanvas.FSurface);
+        FCanvas.FBatchTouched = std::make_unique<QRegion>();
+    }
 }
 
 TCanvas::TBatch::~TBatch()
 {
     FCanvas.FBatchPainter.reset();
+    if (FCanvas.FView && !FCanvas.FBatchTouched->isEmpty())
+        FCanvas.FView->update(*FCanvas.FBatchTouched);
+    FCanvas.FBatchTouched.reset();
+}
+
+// The view is told once for a batch: each update costs the view's bookkeeping.
+void TCanvas::Touch(const QRect &rect)
+{
+    if (FBatchTouched)
+        *FBatchTouched += rect;
+    else if (FView)
+        FView->update(rect);
 }
 
 QPainter &TCanvas::Painter(std::optional<QPainter> &local)
@@ -223,8 +238,7 @@ void TCanvas::FillRect(const TRect &rect)
     QPainter &painter = Painter(local);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.fillRect(ToQRect(rect), QColor::fromRgb(Brush.Color));
-    if (FView)
-        FView->update(ToQRect(rect));
+    Touch(ToQRect(rect));
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap &bitmap)
@@ -234,8 +248,7 @@ void TCanvas::Draw(int x, int y, const TBitmap &bitmap)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QPoint(x, y), bitmap.Image());
-    if (FView)
-        FView->update(QRect(x, y, bitmap.Width(), bitmap.Height()));
+    Touch(QRect(x, y, bitmap.Width(), bitmap.Height()));
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString &text)
@@ -259,8 +272,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text)
     painter.setPen(QColor::fromRgb(clBlack));
     for (const QGlyphRun &run : shaped.Runs)
         painter.drawGlyphRun(QPointF(x, baseline - shaped.Baseline), run);
-    if (FView)
-        FView->update(Touched(cell, shaped.Ink.translated(x, baseline)));
+    Touch(Touched(cell, shaped.Ink.translated(x, baseline)));
 }
 
 TRect TCanvas::TextRect(int x, int y, const AnsiString &text)

@@ -8,6 +8,8 @@
 
 class QImage;
 class QPainter;
+class QRect;
+class QRegion;
 class QWidget;
 
 // A colour as 0xRRGGBB.
@@ -98,6 +100,8 @@ private:
     struct TTextFonts;
     TTextFont &TextFont();
 
+    // Tells the view to show rect again, at once or at the end of the batch.
+    void Touch(const QRect &rect);
     // The batch's painter, or for a call outside a batch, local, made in place.
     QPainter &Painter(std::optional<QPainter> &local);
 
@@ -105,4 +109,6 @@ private:
     QWidget *FView;
     std::unique_ptr<TTextFonts> FTextFonts;
     std::unique_ptr<QPainter> FBatchPainter;
+    // What the batch drew on, for the view.
+    std::unique_ptr<QRegion> FBatchTouched;
 };
