@@ -543,26 +543,35 @@ void TEdit::SetSelLength(int length)
         edit->setSelection(edit->cursorPosition(), length);
 }
 
-// Copies the surface to the screen, only where asked to repaint.
+// Copies the surface to the screen, only where asked to repaint. It paints every pixel it is
+// asked for, so the window's background is not painted under it first.
 class TImageView : public QWidget
 {
 public:
-    TImageView(QWidget *parent, const TImage &image) : QWidget(parent), FImage(image) {}
+    TImageView(QWidget *parent, const TImage &image) : QWidget(parent), FImage(image)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
         const QImage *surface = FImage.Surface();
-        if (!surface)
-            return;
-        const qreal ratio = surface->devicePixelRatio();
+        const qreal ratio = surface ? surface->devicePixelRatio() : 1;
+        const QRect covered = surface ? QRect(QPoint(0, 0), surface->deviceIndependentSize().toSize())
+                                      : QRect();
         QPainter painter(this);
         for (const QRect &rect : event->region()) {
             // Through a clip of one rectangle Qt copies the picture's lines; through the clip of
             // the whole region, two keys for one keystroke, it blends them pixel by pixel.
             painter.setClipRect(rect);
-            const QRectF source(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio);
-            painter.drawImage(QRectF(rect), *surface, source);
+            if (!covered.contains(rect))
+                painter.fillRect(rect, palette().window());
+            const QRect shown = rect & covered;
+            if (shown.isEmpty())
+                continue;
+            const QRectF source(QPointF(shown.topLeft()) * ratio, QSizeF(shown.size()) * ratio);
+            painter.drawImage(QRectF(shown), *surface, source);
         }
     }
 
