@@ -1,6 +1,7 @@
 #include "toolkit/Controls.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/LabelLine.h"
 #include "toolkit/Menus.h"
 
 #include <QApplication>
@@ -130,16 +131,7 @@ private:
             FLaidText = caption;
             FLayout.setText(caption);
             FLayout.setFont(QFont(font(), this));
-            QTextOption option;
-            option.setTextDirection(layoutDirection());
-            option.setAlignment(Qt::AlignLeft);
-            FLayout.setTextOption(option);
-            FLayout.setCacheEnabled(true);
-            FLayout.beginLayout();
-            QTextLine line = FLayout.createLine();
-            line.setLineWidth(0x01000000);
-            line.setPosition(QPointF(0, 0));
-            FLayout.endLayout();
+            const QTextLine line = LayOutLabelLine(FLayout, layoutDirection());
             FBounds = QRectF(0, 0, line.naturalTextWidth(), line.ascent() + line.descent());
         }
         return FBounds;

@@ -198,35 +198,44 @@ int TCanvas::Height() const
     return FSurface.height();
 }
 
+// A batch's one painter, and what it drew on: the view is told of that once, at the end, as each
+// update costs the view's bookkeeping.
+struct TCanvas::TBatchState
+{
+    explicit TBatchState(QImage &surface) : Painter(&surface) {}
+    QPainter Painter;
+    QRegion Touched;
+};
+
 TCanvas::TBatch::TBatch(TCanvas &canvas) : FCanvas(canvas)
 {
-    if (!FCanvas.FBatchPainter) {
-        FCanvas.FBatchPainter = std::make_unique<QPainter>(&FCanvas.FSurface);
-        FCanvas.FBatchTouched = std::make_unique<QRegion>();
-    }
+    if (!FCanvas.FBatch)
+        FCanvas.FBatch = std::make_unique<TBatchState>(FCanvas.FSurface);
 }
 
 TCanvas::TBatch::~TBatch()
 {
-    FCanvas.FBatchPainter.reset();
-    if (FCanvas.FView && !FCanvas.FBatchTouched->isEmpty())
-        FCanvas.FView->update(*FCanvas.FBatchTouched);
-    FCanvas.FBatchTouched.reset();
+    const QRegion touched = FCanvas.FBatch->Touched;
+    FCanvas.FBatch.reset();
+    if (!touched.isEmpty())
+        FCanvas.FView->update(touched);
 }
 
-// The view is told once for a batch: each update costs the view's bookkeeping.
 void TCanvas::Touch(const QRect &rect)
 {
-    if (FBatchTouched)
-        *FBatchTouched += rect;
-    else if (FView)
+    // A view that is not shown has nothing to show again.
+    if (!FView || !FView->isVisible())
+        return;
+    if (FBatch)
+        FBatch->Touched += rect;
+    else
         FView->update(rect);
 }
 
 QPainter &TCanvas::Painter(std::optional<QPainter> &local)
 {
-    if (FBatchPainter)
-        return *FBatchPainter;
+    if (FBatch)
+        return FBatch->Painter;
     return local.emplace(&FSurface);
 }
 

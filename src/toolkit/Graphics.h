@@ -9,7 +9,6 @@
 class QImage;
 class QPainter;
 class QRect;
-class QRegion;
 class QWidget;
 
 // A colour as 0xRRGGBB.
@@ -100,6 +99,7 @@ private:
     struct TTextFonts;
     TTextFont &TextFont();
 
+    struct TBatchState;
     // Tells the view to show rect again, at once or at the end of the batch.
     void Touch(const QRect &rect);
     // The batch's painter, or for a call outside a batch, local, made in place.
@@ -108,7 +108,5 @@ private:
     QImage &FSurface;
     QWidget *FView;
     std::unique_ptr<TTextFonts> FTextFonts;
-    std::unique_ptr<QPainter> FBatchPainter;
-    // What the batch drew on, for the view.
-    std::unique_ptr<QRegion> FBatchTouched;
+    std::unique_ptr<TBatchState> FBatch;
 };

@@ -1,5 +1,7 @@
 #include "toolkit/StatusLabel.h"
 
+#include "toolkit/LabelLine.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QPainter>
@@ -133,20 +135,10 @@ private:
         }
     }
 
-    // One run laid out as QPainter::drawText lays out a line.
     std::shared_ptr<QTextLayout> LaidOut(const QString &text) const
     {
         auto layout = std::make_shared<QTextLayout>(text, QFont(font(), this));
-        QTextOption option;
-        option.setTextDirection(Qt::LeftToRight);
-        option.setAlignment(Qt::AlignLeft);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-        layout->endLayout();
+        LayOutLabelLine(*layout, Qt::LeftToRight);
         return layout;
     }
 
