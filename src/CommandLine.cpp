@@ -5,6 +5,7 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
+#include "words/TextCommand.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -35,6 +36,11 @@ struct TOptions
                                             "每个音节的毫秒数中位数、把握度、"
                                             "按保存的选题方式出题的权重（最大为 1）。"),
                              QStringLiteral("NAME")};
+    QCommandLineOption Text{QStringLiteral("text"),
+                            QStringLiteral("把文章 FILE（UTF-8 或 GBK）切成词，每个词或单字一行，"
+                                           "以制表符分隔：文字、拼音音节、在方案 NAME 中的编码；"
+                                           "不是汉字的部分后两项为空。用法：--text FILE NAME。"),
+                            QStringLiteral("FILE")};
 };
 
 // The parser with the options added; help and version too.
@@ -51,6 +57,7 @@ std::unique_ptr<QCommandLineParser> MakeParser(const TOptions &options)
     parser->addOption(options.Codes);
     parser->addOption(options.Check);
     parser->addOption(options.Stats);
+    parser->addOption(options.Text);
     return parser;
 }
 
@@ -111,11 +118,17 @@ std::optional<int> RunCommandLine(const QStringList &arguments, std::ostream &ou
     const bool codes = parser->isSet(options.Codes);
     const bool check = parser->isSet(options.Check);
     const bool stats = parser->isSet(options.Stats);
-    if (int(codes) + int(check) + int(stats) != 1 || !parser->positionalArguments().isEmpty()) {
-        WriteUtf8(err, QStringLiteral("只能给一个选项：--codes NAME、--check NAME 或 --stats NAME。"
-                                      "用 --help 查看用法。\n"));
+    const bool text = parser->isSet(options.Text);
+    // --text FILE NAME takes the scheme's name after the file; no other option takes more.
+    if (int(codes) + int(check) + int(stats) + int(text) != 1 ||
+        parser->positionalArguments().size() != (text ? 1 : 0)) {
+        WriteUtf8(err, QStringLiteral("只能给一个选项：--codes NAME、--check NAME、--stats NAME "
+                                      "或 --text FILE NAME。用 --help 查看用法。\n"));
         return 2;
     }
+    if (text)
+        return PrintTextWords(FromUnicode(parser->value(options.Text)),
+                              SchemeName(parser->positionalArguments().first()), out, err);
     if (stats)
         return PrintStats(SchemeName(parser->value(options.Stats)), out, err);
     TStringList lines;

@@ -1,0 +1,302 @@
+#include "words/Words.h"
+
+#include "toolkit/Exceptions.h"
+#include "toolkit/Files.h"
+#include "toolkit/Gb18030.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+constexpr size_t kLongestWord = 4; // characters
+constexpr size_t kLongestBytes = 2 * kLongestWord;
+
+// Up to eight bytes as one number, the first the highest. No byte of a text is 0, so texts of
+// different lengths differ too.
+std::uint64_t Pack(const char *text, size_t length)
+{
+    std::uint64_t key = 0;
+    for (size_t i = 0; i < length; ++i)
+        key = key << 8 | static_cast<unsigned char>(text[i]);
+    return key;
+}
+
+// The first slot to try for a key, of a power of two of slots (Fibonacci hashing).
+size_t SlotOf(std::uint64_t key, size_t size)
+{
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
+}
+
+bool IsSyllables(std::string_view text, size_t count)
+{
+    size_t syllables = 0, length = 0;
+    for (const char c : text) {
+        if (c == ' ') {
+            if (length == 0)
+                return false;
+            length = 0;
+        } else if (c >= 'a' && c <= 'z' && length < 6) {
+            if (length++ == 0)
+                ++syllables;
+        } else {
+            return false;
+        }
+    }
+    return length > 0 && syllables == count;
+}
+
+// A whole number, digits only.
+bool ParseWeight(std::string_view text, long long &weight)
+{
+    if (text.empty() || text.size() > 15)
+        return false;
+    weight = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        weight = weight * 10 + (c - '0');
+    }
+    return true;
+}
+
+// The number of characters of text when it is one to four Chinese characters of two bytes each,
+// else 0.
+size_t ChineseCharacters(std::string_view text)
+{
+    if (text.empty() || text.size() % 2 != 0 || text.size() > 2 * kLongestWord)
+        return 0;
+    const AnsiString bytes(text);
+    for (size_t i = 0; i < bytes.size(); i += 2)
+        if (!IsLeadByte(bytes, i) || !IsChineseCharacter(bytes, i, 2))
+            return 0;
+    return bytes.size() / 2;
+}
+
+std::vector<AnsiString> SplitSyllables(const AnsiString &syllables)
+{
+    std::vector<AnsiString> parts;
+    size_t start = 0;
+    while (start < syllables.size()) {
+        size_t end = syllables.find(' ', start);
+        if (end == AnsiString::npos)
+            end = syllables.size();
+        parts.push_back(syllables.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+bool IsChineseCharacter(const AnsiString &text, size_t i, size_t length)
+{
+    if (length == 4) {
+        const QString unicode = Gb18030::Decode(std::string_view(text).substr(i, 4));
+        const char32_t c = unicode.size() == 2 && unicode[0].isHighSurrogate()
+                               ? QChar::surrogateToUcs4(unicode[0], unicode[1])
+                               : (unicode.size() == 1 ? unicode[0].unicode() : 0);
+        return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+               (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
+    }
+    if (length != 2)
+        return false;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const auto trail = static_cast<unsigned char>(text[i + 1]);
+    if (lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE)
+        return true; // GB 2312
+    if (lead >= 0x81 && lead <= 0xA0 && trail >= 0x40 && trail != 0x7F && trail <= 0xFE)
+        return true; // added by GBK, before GB 2312's
+    if (lead >= 0xAA && lead <= 0xFE && trail >= 0x40 && trail != 0x7F && trail <= 0xA0)
+        return true;                      // added by GBK, beside GB 2312's
+    return lead == 0xA9 && trail == 0x96; // 〇
+}
+
+bool TWordTable::LoadFromFile(const AnsiString &fileName, AnsiString &message)
+{
+    FSlots.clear();
+    FEntries.clear();
+    FUnknownScore = 0;
+    AnsiString bytes;
+    try {
+        bytes = TextOfFile(ReadFileBytes(fileName));
+    } catch (const EFOpenError &) {
+        message = Ansi("找不到词库“") + fileName + Ansi("”。");
+        return false;
+    }
+    std::vector<TWordEntry> entries;
+    entries.reserve(bytes.size() / 16);
+    const std::string_view all(bytes);
+    size_t start = 0;
+    for (int number = 1; start < all.size(); ++number) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos)
+            end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        const size_t first = line.find('='), second = line.find('=', first + 1);
+        TWordEntry entry;
+        const size_t characters =
+            first == std::string_view::npos ? 0 : ChineseCharacters(line.substr(0, first));
+        if (characters == 0 || second == std::string_view::npos ||
+            !IsSyllables(line.substr(first + 1, second - first - 1), characters) ||
+            !ParseWeight(line.substr(second + 1), entry.Weight)) {
+            message = Ansi("词库“") + fileName + Ansi("”第 ") + std::to_string(number) +
+                      Ansi(" 行有误。");
+            return false;
+        }
+        entry.Text.assign(line.substr(0, first));
+        entry.Syllables.assign(line.substr(first + 1, second - first - 1));
+        entries.push_back(std::move(entry));
+    }
+    if (entries.empty()) {
+        message = Ansi("词库“") + fileName + Ansi("”是空的。");
+        return false;
+    }
+
+    // Each text's weights together first, then their share of all weights.
+    size_t size = 1;
+    while (size < 2 * entries.size())
+        size *= 2;
+    FSlots.assign(size, TSlot());
+    double total = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const double weight = double(entries[i].Weight) + 1;
+        total += weight;
+        const std::uint64_t key = Pack(entries[i].Text.data(), entries[i].Text.size());
+        size_t at = SlotOf(key, FSlots.size());
+        while (FSlots[at].Key != 0 && FSlots[at].Key != key)
+            at = (at + 1) & (FSlots.size() - 1);
+        TSlot &slot = FSlots[at];
+        if (slot.Key == 0) {
+            slot = {key, std::uint32_t(i), weight};
+        } else {
+            slot.Score += weight;
+            if (entries[i].Weight > entries[slot.Entry].Weight)
+                slot.Entry = std::uint32_t(i);
+        }
+    }
+    for (TSlot &slot : FSlots)
+        if (slot.Key != 0)
+            slot.Score = std::log(slot.Score / total);
+    FUnknownScore = std::log(0.5 / total);
+    FEntries = std::move(entries);
+    return true;
+}
+
+const TWordTable::TSlot *TWordTable::Slot(const char *text, size_t length) const
+{
+    if (FSlots.empty() || length == 0 || length > kLongestBytes)
+        return nullptr;
+    const std::uint64_t key = Pack(text, length);
+    for (size_t at = SlotOf(key, FSlots.size());; at = (at + 1) & (FSlots.size() - 1)) {
+        if (FSlots[at].Key == key)
+            return &FSlots[at];
+        if (FSlots[at].Key == 0)
+            return nullptr;
+    }
+}
+
+const TWordEntry *TWordTable::Find(const AnsiString &text) const
+{
+    const TSlot *slot = Slot(text.data(), text.size());
+    return slot ? &FEntries[slot->Entry] : nullptr;
+}
+
+const TWordEntry *TWordTable::Find(const char *text, size_t length, double &score) const
+{
+    const TSlot *slot = Slot(text, length);
+    score = slot ? slot->Score : FUnknownScore;
+    return slot ? &FEntries[slot->Entry] : nullptr;
+}
+
+namespace {
+
+// The run of Chinese characters starting at starts[0], one character from each start to the next,
+// cut into pieces as ReadLine does.
+void CutRun(const TWordTable &table, const AnsiString &line, const std::vector<size_t> &starts,
+            TTextLine &pieces)
+{
+    const size_t n = starts.size() - 1;
+    // best[k]: the greatest score of the first k characters; from[k]: where its last piece starts,
+    // and its reading (nullptr for a character the table cannot read).
+    std::vector<double> best(n + 1, -HUGE_VAL);
+    std::vector<size_t> from(n + 1, 0);
+    std::vector<const TWordEntry *> reading(n + 1, nullptr);
+    best[0] = 0;
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t length = 1; length <= kLongestWord && i + length <= n; ++length) {
+            double score = 0;
+            const TWordEntry *entry =
+                table.Find(line.data() + starts[i], starts[i + length] - starts[i], score);
+            if (!entry && length > 1)
+                continue;
+            if (best[i] + score > best[i + length]) {
+                best[i + length] = best[i] + score;
+                from[i + length] = i;
+                reading[i + length] = entry;
+            }
+        }
+    }
+    const size_t first = pieces.size();
+    for (size_t k = n; k > 0; k = from[k]) {
+        TTextPiece piece;
+        piece.Text = line.substr(starts[from[k]], starts[k] - starts[from[k]]);
+        if (reading[k])
+            piece.Syllables = SplitSyllables(reading[k]->Syllables);
+        pieces.push_back(std::move(piece));
+    }
+    std::reverse(pieces.begin() + std::ptrdiff_t(first), pieces.end());
+}
+
+} // namespace
+
+TTextLine ReadLine(const TWordTable &table, const AnsiString &line)
+{
+    TTextLine pieces;
+    std::vector<size_t> starts; // of the Chinese characters of the current run
+    size_t runStart = 0;
+    bool chineseRun = false;
+    const auto endRun = [&](size_t end) {
+        if (chineseRun) {
+            starts.push_back(end);
+            CutRun(table, line, starts, pieces);
+            starts.clear();
+        } else if (end > runStart) {
+            pieces.push_back({line.substr(runStart, end - runStart), {}});
+        }
+        runStart = end;
+    };
+    for (size_t i = 0; i < line.size();) {
+        const size_t length = CharLength(line, i);
+        const bool chinese = length > 1 && IsChineseCharacter(line, i, length);
+        if (chinese != chineseRun) {
+            endRun(i);
+            chineseRun = chinese;
+        }
+        if (chinese)
+            starts.push_back(i);
+        i += length;
+    }
+    endRun(line.size());
+    return pieces;
+}
+
+std::vector<TTextLine> ReadText(const TWordTable &table, const AnsiString &text)
+{
+    std::vector<TTextLine> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == AnsiString::npos)
+            end = text.size();
+        lines.push_back(ReadLine(table, text.substr(start, end - start)));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "toolkit/Text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Words and their readings, and a text cut into them.
+
+// A line of the word table: a word of 2 to 4 Chinese characters or a single character, one of its
+// readings, and how often the dictionary gives that reading.
+struct TWordEntry
+{
+    AnsiString Text;      // program text, each character two bytes
+    AnsiString Syllables; // separated by blanks: "yin hang"
+    long long Weight = 0;
+};
+
+// The word table "words.txt" beside py.txt: one "text=syllables=weight" a line, GBK or UTF-8 as
+// every data file.
+class TWordTable
+{
+public:
+    // Replaces the table with the file's. A missing file, an empty one, or one with a line that is
+    // not one to four Chinese characters, as many syllables and a whole weight leaves the table
+    // empty and gives the message for the user, naming the file.
+    bool LoadFromFile(const AnsiString &fileName, AnsiString &message);
+    bool Empty() const { return FEntries.empty(); }
+    // Every line, in the file's order.
+    const std::vector<TWordEntry> &Entries() const { return FEntries; }
+    // The most weighted reading of text (one to four characters), or nullptr when the table has
+    // none.
+    const TWordEntry *Find(const AnsiString &text) const;
+    // The same for the length bytes at text, with how likely text is as a word of running text,
+    // as a logarithm: its readings' weights together, each with one added, over all weights; for
+    // text the table lacks, below every text it has. The cut of a text into words with the
+    // greatest sum of these is its most likely.
+    const TWordEntry *Find(const char *text, size_t length, double &score) const;
+
+private:
+    // The index of the texts: open addressing over their bytes packed into a number (a text of
+    // the table is at most eight bytes, none of them 0), the slots a power of two.
+    struct TSlot
+    {
+        std::uint64_t Key = 0;   // 0: empty
+        std::uint32_t Entry = 0; // the most weighted reading
+        double Score = 0;
+    };
+    const TSlot *Slot(const char *text, size_t length) const;
+
+    std::vector<TSlot> FSlots;
+    std::vector<TWordEntry> FEntries;
+    double FUnknownScore = 0;
+};
+
+// A piece of a text: a word or a single character with its syllables, or a run of what is not
+// Chinese (punctuation, Latin, digits, blanks), or a Chinese character the table cannot read;
+// those two are shown and not typed.
+struct TTextPiece
+{
+    AnsiString Text;                   // program text
+    std::vector<AnsiString> Syllables; // empty for a piece that is not typed
+};
+using TTextLine = std::vector<TTextPiece>;
+
+// Whether the character of length bytes at text[i] is a Chinese character: an ideograph of GBK
+// (GB 2312's, GBK's added ones, 〇) or one GB18030 writes in four bytes.
+bool IsChineseCharacter(const AnsiString &text, size_t i, size_t length);
+
+// Cuts a line of program text (without its line end) into pieces. Each run of Chinese characters
+// is cut into the words of the table so that the sum of their scores is greatest (a dynamic
+// programme over the run), so a character reads as the word it is part of reads it; a character
+// in no word takes its most weighted reading.
+TTextLine ReadLine(const TWordTable &table, const AnsiString &line);
+// The lines of a text (ended by CR LF, LF or CR), each cut by ReadLine.
+std::vector<TTextLine> ReadText(const TWordTable &table, const AnsiString &text);
