@@ -5,9 +5,9 @@
 // Usage: bzcat /usr/share/unicode/Unihan_Readings.txt.bz2 | freqtable <syllable list> <output>
 
 #include "FreqTable.h"
+#include "ToolFiles.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 int main(int argc, char **argv)
@@ -17,19 +17,9 @@ int main(int argc, char **argv)
                      argv[0]);
         return 2;
     }
-    std::ifstream list(argv[1]);
-    if (!list) {
-        std::fprintf(stderr, "Cannot read %s\n", argv[1]);
-        return 1;
-    }
     std::vector<std::string> syllables;
-    std::string line;
-    while (std::getline(list, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            syllables.push_back(line);
-    }
+    if (!ReadSyllableList(argv[1], syllables))
+        return 1;
     const std::vector<TFreqEntry> table = BuildFreqTable(std::cin, syllables, 8);
     int covered = 0;
     for (const TFreqEntry &entry : table)
@@ -38,20 +28,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "No kHanyuPinlu reading of any listed syllable on standard input\n");
         return 1;
     }
-    // Written whole to a temporary file first, so that a failed run leaves the old table.
-    const std::string temporary = std::string(argv[2]) + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << FormatFreqTable(table);
-        if (!out.flush()) {
-            std::fprintf(stderr, "Cannot write %s\n", temporary.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), argv[2]) != 0) {
-        std::fprintf(stderr, "Cannot replace %s\n", argv[2]);
+    if (!ReplaceFile(argv[2], FormatFreqTable(table)))
         return 1;
-    }
     std::fprintf(stderr, "%zu syllables, %d with characters\n", table.size(), covered);
     return 0;
 }

@@ -6,9 +6,9 @@
 // Usage: wordtable <syllable list> <output> < /usr/share/rime-data/pinyin_simp.dict.yaml
 
 #include "WordTable.h"
+#include "ToolFiles.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 int main(int argc, char **argv)
@@ -18,39 +18,18 @@ int main(int argc, char **argv)
                      argv[0]);
         return 2;
     }
-    std::ifstream list(argv[1]);
-    if (!list) {
-        std::fprintf(stderr, "Cannot read %s\n", argv[1]);
+    std::vector<std::string> list;
+    if (!ReadSyllableList(argv[1], list))
         return 1;
-    }
-    std::set<std::string> syllables;
-    std::string line;
-    while (std::getline(list, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            syllables.insert(line);
-    }
+    const std::set<std::string> syllables(list.begin(), list.end());
     TWordTableCounts counts;
     const std::vector<TWordLine> table = BuildWordTable(std::cin, syllables, &counts);
     if (table.empty()) {
         std::fprintf(stderr, "No word of the listed syllables on standard input\n");
         return 1;
     }
-    // Written whole to a temporary file first, so that a failed run leaves the old table.
-    const std::string temporary = std::string(argv[2]) + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << FormatWordTable(table);
-        if (!out.flush()) {
-            std::fprintf(stderr, "Cannot write %s\n", temporary.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), argv[2]) != 0) {
-        std::fprintf(stderr, "Cannot replace %s\n", argv[2]);
+    if (!ReplaceFile(argv[2], FormatWordTable(table)))
         return 1;
-    }
     std::fprintf(stderr,
                  "%d lines kept; left out: %d longer than 4 characters, %d with a character that "
                  "is not Chinese or not in GBK, %d with syllables outside the list\n",
