@@ -1,5 +1,6 @@
 #include "words/Words.h"
 
+#include "simString.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 #include "toolkit/Gb18030.h"
@@ -102,15 +103,7 @@ bool IsChineseCharacter(const AnsiString &text, size_t i, size_t length)
     }
     if (length != 2)
         return false;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const auto trail = static_cast<unsigned char>(text[i + 1]);
-    if (lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE)
-        return true; // GB 2312
-    if (lead >= 0x81 && lead <= 0xA0 && trail >= 0x40 && trail != 0x7F && trail <= 0xFE)
-        return true; // added by GBK, before GB 2312's
-    if (lead >= 0xAA && lead <= 0xFE && trail >= 0x40 && trail != 0x7F && trail <= 0xA0)
-        return true;                      // added by GBK, beside GB 2312's
-    return lead == 0xA9 && trail == 0x96; // 〇
+    return StartsWithHanzi(text.substr(i, 2)) || text.compare(i, 2, "\xA9\x96") == 0; // 〇
 }
 
 bool TWordTable::LoadFromFile(const AnsiString &fileName, AnsiString &message)
