@@ -23,7 +23,8 @@ remove "$desktop"
 remove "$icon"
 # Only what install.sh puts into the folder: the executable, the chart library and the data beside
 # it, the scheme folder included (with any scheme added to it).
-for name in Morvaunt libmorvaunt_charts.so py.txt key0.bmp key1.bmp 双拼方案; do
+for name in Morvaunt libmorvaunt_charts.so py.txt freq.txt words.txt words-licence.txt 短文.txt \
+        key0.bmp key1.bmp 双拼方案; do
     remove "$dest/$name"
 done
 if [ "$purge" -eq 1 ]; then
