@@ -25,17 +25,22 @@ const char kSmallTable[] = "我=wo=1192789\r\n去=qu=330876\r\n银=yin=4061\r\n�
                            "了=le=1500186\r\n了=liao=16750\r\n号=hao=70299\r\n他=ta=343908\r\n"
                            "在=zai=974740\r\n";
 
-// The pieces of a line as "text:syllables", joined by " | ", in UTF-8.
+// The pieces of a line as "text:syllables", joined by " | ", in UTF-8; they must cover the line.
 std::string Show(const TTextLine &line)
 {
     std::string shown;
-    for (const TTextPiece &piece : line) {
+    size_t covered = 0;
+    for (const TTextPiece &piece : line.Pieces) {
+        EXPECT_EQ(piece.Start, covered);
+        covered += piece.Length;
         if (!shown.empty())
             shown += " | ";
-        shown += ToUnicode(piece.Text).toStdString() + ":";
-        for (size_t i = 0; i < piece.Syllables.size(); ++i)
-            shown += (i ? " " : "") + piece.Syllables[i];
+        shown += ToUnicode(line.TextOf(piece)).toStdString() + ":";
+        const std::vector<AnsiString> syllables = SyllablesOf(piece);
+        for (size_t i = 0; i < syllables.size(); ++i)
+            shown += (i ? " " : "") + syllables[i];
     }
+    EXPECT_EQ(covered, line.Text.size());
     return shown;
 }
 
@@ -43,8 +48,8 @@ std::string Show(const TTextLine &line)
 std::string Reading(const TTextLine &line)
 {
     std::string reading;
-    for (const TTextPiece &piece : line)
-        for (const AnsiString &syllable : piece.Syllables)
+    for (const TTextPiece &piece : line.Pieces)
+        for (const AnsiString &syllable : SyllablesOf(piece))
             reading += (reading.empty() ? "" : " ") + syllable;
     return reading;
 }
@@ -207,12 +212,13 @@ TEST(ShippedWords, ShortTextReadsItsPolyphonesRight)
     // Every character with the syllable it is read with, in the text's order.
     std::vector<std::pair<QString, std::string>> characters;
     for (const TTextLine &line : lines)
-        for (const TTextPiece &piece : line) {
-            const QString text = ToUnicode(piece.Text);
-            EXPECT_TRUE(piece.Syllables.empty() || int(piece.Syllables.size()) == text.size())
+        for (const TTextPiece &piece : line.Pieces) {
+            const QString text = ToUnicode(line.TextOf(piece));
+            const std::vector<AnsiString> syllables = SyllablesOf(piece);
+            EXPECT_TRUE(syllables.empty() || int(syllables.size()) == text.size())
                 << text.toStdString();
-            for (int i = 0; i < text.size() && !piece.Syllables.empty(); ++i)
-                characters.emplace_back(text.mid(i, 1), piece.Syllables[size_t(i)]);
+            for (int i = 0; i < text.size() && !syllables.empty(); ++i)
+                characters.emplace_back(text.mid(i, 1), syllables[size_t(i)]);
         }
     EXPECT_GE(characters.size(), 300u);
     const struct

@@ -10,7 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -22,14 +22,15 @@ void WriteMessage(std::ostream &err, const AnsiString &message)
     err.flush();
 }
 
-// A piece's text in a field of its own: the tabs and line breaks a run may hold become blanks.
-std::string FieldText(const AnsiString &text)
+// A piece's text in a field of its own: the tabs a run may hold become blanks (no byte of a
+// Chinese character is one).
+void AppendField(AnsiString &line, const AnsiString &text)
 {
-    QByteArray bytes = ToUnicode(text).toUtf8();
-    for (char &c : bytes)
-        if (c == '\t' || c == '\v' || c == '\f')
-            c = ' ';
-    return std::string(bytes.constData(), size_t(bytes.size()));
+    const size_t start = line.size();
+    line += text;
+    for (size_t i = start; i < line.size(); ++i)
+        if (line[i] == '\t' || line[i] == '\v' || line[i] == '\f')
+            line[i] = ' ';
 }
 
 } // namespace
@@ -45,36 +46,45 @@ int PrintTextWords(const AnsiString &fileName, const AnsiString &schemeName, std
         WriteMessage(err, message);
         return 2;
     }
-    std::map<AnsiString, AnsiString> codes;
+    std::unordered_map<AnsiString, AnsiString> codes;
     for (const TTextLine &line : lines)
-        for (const TTextPiece &piece : line)
-            for (const AnsiString &syllable : piece.Syllables)
+        for (const TTextPiece &piece : line.Pieces)
+            for (const AnsiString &syllable : SyllablesOf(piece))
                 codes[syllable];
-    TStringList syllables;
+    TStringList all;
     for (const auto &entry : codes)
-        syllables.Add(entry.first);
+        all.Add(entry.first);
     try {
-        const std::vector<AnsiString> found = CodesOf(schemeName, syllables);
-        for (int i = 0; i < syllables.Count(); ++i)
-            codes[syllables[i]] = found[size_t(i)].empty() ? "??" : found[size_t(i)];
+        const std::vector<AnsiString> found = CodesOf(schemeName, all);
+        for (int i = 0; i < all.Count(); ++i)
+            codes[all[i]] = found[size_t(i)].empty() ? "??" : found[size_t(i)];
     } catch (const Exception &e) {
         WriteMessage(err, e.Message());
         return 2;
     }
-    std::string text;
+    // Written as program text and converted once.
+    AnsiString text;
     for (const TTextLine &line : lines) {
-        for (const TTextPiece &piece : line) {
-            text += FieldText(piece.Text);
+        for (const TTextPiece &piece : line.Pieces) {
+            AppendField(text, line.TextOf(piece));
             text += '\t';
-            for (size_t i = 0; i < piece.Syllables.size(); ++i)
-                text += (i ? " " : "") + piece.Syllables[i];
+            const std::vector<AnsiString> syllables = SyllablesOf(piece);
+            for (size_t i = 0; i < syllables.size(); ++i) {
+                if (i > 0)
+                    text += ' ';
+                text += syllables[i];
+            }
             text += '\t';
-            for (size_t i = 0; i < piece.Syllables.size(); ++i)
-                text += (i ? " " : "") + codes[piece.Syllables[i]];
+            for (size_t i = 0; i < syllables.size(); ++i) {
+                if (i > 0)
+                    text += ' ';
+                text += codes[syllables[i]];
+            }
             text += '\n';
         }
     }
-    out.write(text.data(), std::streamsize(text.size()));
+    const QByteArray utf8 = ToUnicode(text).toUtf8();
+    out.write(utf8.constData(), std::streamsize(utf8.size()));
     out.flush();
     return 0;
 }

@@ -38,8 +38,8 @@ bool MostlyBroken(const AnsiString &text)
 bool HasTypedPiece(const std::vector<TTextLine> &lines)
 {
     return std::any_of(lines.begin(), lines.end(), [](const TTextLine &line) {
-        return std::any_of(line.begin(), line.end(),
-                           [](const TTextPiece &piece) { return !piece.Syllables.empty(); });
+        return std::any_of(line.Pieces.begin(), line.Pieces.end(),
+                           [](const TTextPiece &piece) { return piece.Reading != nullptr; });
     });
 }
 

@@ -75,9 +75,14 @@ size_t ChineseCharacters(std::string_view text)
     return bytes.size() / 2;
 }
 
-std::vector<AnsiString> SplitSyllables(const AnsiString &syllables)
+} // namespace
+
+std::vector<AnsiString> SyllablesOf(const TTextPiece &piece)
 {
     std::vector<AnsiString> parts;
+    if (!piece.Reading)
+        return parts;
+    const AnsiString &syllables = piece.Reading->Syllables;
     size_t start = 0;
     while (start < syllables.size()) {
         size_t end = syllables.find(' ', start);
@@ -88,8 +93,6 @@ std::vector<AnsiString> SplitSyllables(const AnsiString &syllables)
     }
     return parts;
 }
-
-} // namespace
 
 bool IsChineseCharacter(const AnsiString &text, size_t i, size_t length)
 {
@@ -212,8 +215,7 @@ namespace {
 
 // The run of Chinese characters starting at starts[0], one character from each start to the next,
 // cut into pieces as ReadLine does.
-void CutRun(const TWordTable &table, const AnsiString &line, const std::vector<size_t> &starts,
-            TTextLine &pieces)
+void CutRun(const TWordTable &table, const std::vector<size_t> &starts, TTextLine &line)
 {
     const size_t n = starts.size() - 1;
     // best[k]: the greatest score of the first k characters; from[k]: where its last piece starts,
@@ -226,7 +228,7 @@ void CutRun(const TWordTable &table, const AnsiString &line, const std::vector<s
         for (size_t length = 1; length <= kLongestWord && i + length <= n; ++length) {
             double score = 0;
             const TWordEntry *entry =
-                table.Find(line.data() + starts[i], starts[i + length] - starts[i], score);
+                table.Find(line.Text.data() + starts[i], starts[i + length] - starts[i], score);
             if (!entry && length > 1)
                 continue;
             if (best[i] + score > best[i + length]) {
@@ -236,38 +238,37 @@ void CutRun(const TWordTable &table, const AnsiString &line, const std::vector<s
             }
         }
     }
+    std::vector<TTextPiece> &pieces = line.Pieces;
     const size_t first = pieces.size();
-    for (size_t k = n; k > 0; k = from[k]) {
-        TTextPiece piece;
-        piece.Text = line.substr(starts[from[k]], starts[k] - starts[from[k]]);
-        if (reading[k])
-            piece.Syllables = SplitSyllables(reading[k]->Syllables);
-        pieces.push_back(std::move(piece));
-    }
+    for (size_t k = n; k > 0; k = from[k])
+        pieces.push_back({std::uint32_t(starts[from[k]]),
+                          std::uint32_t(starts[k] - starts[from[k]]), reading[k]});
     std::reverse(pieces.begin() + std::ptrdiff_t(first), pieces.end());
 }
 
 } // namespace
 
-TTextLine ReadLine(const TWordTable &table, const AnsiString &line)
+TTextLine ReadLine(const TWordTable &table, const AnsiString &text)
 {
-    TTextLine pieces;
+    TTextLine line;
+    line.Text = text;
     std::vector<size_t> starts; // of the Chinese characters of the current run
     size_t runStart = 0;
     bool chineseRun = false;
     const auto endRun = [&](size_t end) {
         if (chineseRun) {
             starts.push_back(end);
-            CutRun(table, line, starts, pieces);
+            CutRun(table, starts, line);
             starts.clear();
         } else if (end > runStart) {
-            pieces.push_back({line.substr(runStart, end - runStart), {}});
+            line.Pieces.push_back(
+                {std::uint32_t(runStart), std::uint32_t(end - runStart), nullptr});
         }
         runStart = end;
     };
-    for (size_t i = 0; i < line.size();) {
-        const size_t length = CharLength(line, i);
-        const bool chinese = length > 1 && IsChineseCharacter(line, i, length);
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = CharLength(text, i);
+        const bool chinese = length > 1 && IsChineseCharacter(text, i, length);
         if (chinese != chineseRun) {
             endRun(i);
             chineseRun = chinese;
@@ -276,8 +277,8 @@ TTextLine ReadLine(const TWordTable &table, const AnsiString &line)
             starts.push_back(i);
         i += length;
     }
-    endRun(line.size());
-    return pieces;
+    endRun(text.size());
+    return line;
 }
 
 std::vector<TTextLine> ReadText(const TWordTable &table, const AnsiString &text)

@@ -54,15 +54,30 @@ private:
     double FUnknownScore = 0;
 };
 
-// A piece of a text: a word or a single character with its syllables, or a run of what is not
-// Chinese (punctuation, Latin, digits, blanks), or a Chinese character the table cannot read;
+// A piece of a line of text: a word or a single character with its reading, or a run of what is
+// not Chinese (punctuation, Latin, digits, blanks), or a Chinese character the table cannot read;
 // those two are shown and not typed.
 struct TTextPiece
 {
-    AnsiString Text;                   // program text
-    std::vector<AnsiString> Syllables; // empty for a piece that is not typed
+    std::uint32_t Start = 0, Length = 0; // bytes of the line's text
+    const TWordEntry *Reading = nullptr; // in the table that read the line; nullptr: not typed
 };
-using TTextLine = std::vector<TTextPiece>;
+
+// A line of text (program text, without its line end) and its pieces in order, which cover it.
+// The pieces' readings point into the table that read it, so they last as long as it does.
+struct TTextLine
+{
+    AnsiString Text;
+    std::vector<TTextPiece> Pieces;
+
+    AnsiString TextOf(const TTextPiece &piece) const
+    {
+        return Text.substr(piece.Start, piece.Length);
+    }
+};
+
+// The syllables a piece is typed with, in order; none for a piece that is not typed.
+std::vector<AnsiString> SyllablesOf(const TTextPiece &piece);
 
 // Whether the character of length bytes at text[i] is a Chinese character: an ideograph of GBK
 // (GB 2312's, GBK's added ones, 〇) or one GB18030 writes in four bytes.
@@ -72,6 +87,6 @@ bool IsChineseCharacter(const AnsiString &text, size_t i, size_t length);
 // is cut into the words of the table so that the sum of their scores is greatest (a dynamic
 // programme over the run), so a character reads as the word it is part of reads it; a character
 // in no word takes its most weighted reading.
-TTextLine ReadLine(const TWordTable &table, const AnsiString &line);
+TTextLine ReadLine(const TWordTable &table, const AnsiString &text);
 // The lines of a text (ended by CR LF, LF or CR), each cut by ReadLine.
 std::vector<TTextLine> ReadText(const TWordTable &table, const AnsiString &text);
