@@ -57,7 +57,7 @@ void RightFirstKey(benchmark::State &state)
     TStartedWindow window(state);
     if (!window.Ok())
         return;
-    const char first = window.Form().FExpected[0];
+    const char first = window.Form().Expected()[0];
     const int beeps = Record().Beeps;
     for (auto _ : state) {
         Type(window.Box(), first);
@@ -65,7 +65,7 @@ void RightFirstKey(benchmark::State &state)
         Type(window.Box(), Qt::Key_Backspace);
         state.ResumeTiming();
     }
-    if (Record().Beeps != beeps || KB->FHighlighted != TKB::KeyIndex(AnsiString(1, first)))
+    if (Record().Beeps != beeps || KB->FHighlighted != KeySlotOf(first))
         state.SkipWithError("the drill did not take the right first key");
 }
 BENCHMARK(RightFirstKey)->Arg(0)->Arg(50000);
@@ -78,7 +78,7 @@ void WrongFirstKey(benchmark::State &state)
     TStartedWindow window(state);
     if (!window.Ok())
         return;
-    const char wrong = WrongFor(window.Form().FExpected[0]);
+    const char wrong = WrongFor(window.Form().Expected()[0]);
     Type(window.Box(), wrong); // shows the hint, as in every later round
     const int beeps = Record().Beeps;
     for (auto _ : state)
@@ -106,7 +106,7 @@ void AnswerRight(benchmark::State &state, bool recorded)
         // next one, as it would be.
         if (TRecordStore *store = window.Form().FRecorder.Store())
             store->Wait();
-        const AnsiString code = window.Form().FExpected;
+        const AnsiString code = window.Form().Expected();
         Type(window.Box(), code[0]);
         state.ResumeTiming();
         TimedKey(window.Box(), code[1]);
@@ -137,7 +137,7 @@ void WrongSecondKey(benchmark::State &state)
     TStartedWindow window(state);
     if (!window.Ok())
         return;
-    const AnsiString code = window.Form().FExpected;
+    const AnsiString code = window.Form().Expected();
     const int beeps = Record().Beeps;
     for (auto _ : state) {
         state.PauseTiming();
@@ -148,7 +148,7 @@ void WrongSecondKey(benchmark::State &state)
         Type(window.Box(), WrongFor(code[1]));
     }
     if (Record().Beeps - beeps != int(state.iterations()) ||
-        window.Box()->text() != QString(QChar(code[0])) || window.Form().FExpected != code)
+        window.Box()->text() != QString(QChar(code[0])) || window.Form().Expected() != code)
         state.SkipWithError("the drill did not turn the wrong second key away");
 }
 BENCHMARK(WrongSecondKey)->Arg(0)->Arg(50000);

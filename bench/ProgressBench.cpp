@@ -178,7 +178,7 @@ void OpenProgressWindow(benchmark::State &state)
     int paints = 0;
     for (auto _ : state) {
         TPaintCounter counter;
-        ShowProgress(window.Form());
+        window.Form().P1Click();
         TProgressWindow *progress = ProgressWindow();
         progress->Grid()->installEventFilter(&counter);
         QApplication::processEvents();
@@ -231,7 +231,7 @@ void ShowChartPage(benchmark::State &state)
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        ShowProgress(window.Form());
+        window.Form().P1Click();
         TProgressWindow *progress = ProgressWindow();
         QApplication::processEvents();
         state.ResumeTiming();

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Names.h"
+
 #include "record/StatsCommand.h"
 #include "SchemeCheck.h"
 #include "toolkit/Exceptions.h"
@@ -16,7 +18,6 @@
 
 namespace {
 
-const char *const kVersion = "Morvaunt 0.1 20090412";
 
 // The options, each made once for the parser of one command line.
 struct TOptions

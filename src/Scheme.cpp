@@ -1,11 +1,11 @@
 #include "Scheme.h"
 
-#include "main.h"
 #include "simString.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -28,16 +28,23 @@ AnsiString KeyCodeOf(const TSchemeTables &tables, const AnsiString &part)
 
 } // namespace
 
-int KeySlot(int key)
+int KeySlotOf(char c)
 {
-    if (key >= 0 && key < 26)
-        return key;
-    return key == kSemicolonKey ? kSemicolonSlot : -1;
+    if (c >= 'a' && c <= 'z')
+        return c - 'a';
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    return c == ';' ? kSemicolonSlot : -1;
+}
+
+char KeyLetter(int slot)
+{
+    return slot == kSemicolonSlot ? ';' : char('A' + slot);
 }
 
 bool IsKeyByte(char c)
 {
-    return KeySlot(TKB::KeyIndex(AnsiString(1, c))) >= 0;
+    return KeySlotOf(c) >= 0;
 }
 
 TSchemeLine ClassifySchemeLine(const AnsiString &line, TStringList &fields)
@@ -50,7 +57,7 @@ TSchemeLine ClassifySchemeLine(const AnsiString &line, TStringList &fields)
     const AnsiString &text = fields[0];
     const AnsiString &keys = fields[1];
     if (StartsWithHanzi(text))
-        return KeySlot(TKB::KeyIndex(keys)) >= 0 ? TSchemeLine::Label : TSchemeLine::BadLabel;
+        return KeySlotOf(keys) >= 0 ? TSchemeLine::Label : TSchemeLine::BadLabel;
     if (!text.empty() && text[0] == kSyllableMarker)
         return text.size() > 1 && IsTwoKeyCode(keys, true) ? TSchemeLine::Syllable
                                                            : TSchemeLine::BadSyllable;
@@ -88,7 +95,7 @@ void FillSchemeTables(const TStringList &lines, const TSchemeTables &tables)
             // The missing key field, index 1, stops the load here before anything of it is stored.
             throw EListError(1);
         case TSchemeLine::Label:
-            tables.Labels[KeySlot(TKB::KeyIndex(fields[1]))] = fields[0];
+            tables.Labels[KeySlotOf(fields[1])] = fields[0];
             break;
         case TSchemeLine::Part:
             tables.Parts.Add(fields[0]);
@@ -122,6 +129,20 @@ AnsiString SchemeCode(const TSchemeTables &tables, const AnsiString &syllable)
            KeyCodeOf(tables, syllable.substr(std::min<size_t>(1, syllable.size())));
 }
 
+void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &final)
+{
+    size_t length = 0;
+    if (syllable.compare(0, 2, "zh") == 0 || syllable.compare(0, 2, "ch") == 0 ||
+        syllable.compare(0, 2, "sh") == 0)
+        length = 2;
+    else if (!syllable.empty() && std::strchr("bpmfdtnlgkhjqxrzcsyw", syllable[0]))
+        length = 1;
+    if (length == syllable.size()) // a lone consonant is its own final, as in "m"
+        length = 0;
+    initial = syllable.substr(0, length);
+    final = syllable.substr(length);
+}
+
 bool IsTwoKeyCode(const AnsiString &code, bool semicolonKey)
 {
     return code.size() == 2 && IsKeyByte(code[0]) && IsKeyByte(code[1]) &&
@@ -133,7 +154,7 @@ bool UsesSemicolonKey(const TSchemeTables &tables)
     if (!tables.Labels[kSemicolonSlot].empty())
         return true;
     for (int i = 0; i < tables.PartKeys.Count(); ++i)
-        if (TKB::KeyIndex(tables.PartKeys[i]) == kSemicolonKey)
+        if (KeySlotOf(tables.PartKeys[i]) == kSemicolonSlot)
             return true;
     for (int i = 0; i < tables.SyllableCodes.Count(); ++i)
         if (tables.SyllableCodes[i].find(';') != AnsiString::npos)

@@ -3,16 +3,20 @@
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
 
-// The keys of the keyboard picture: the 26 letters and the ; key right of L. A key's number is
-// what TKB::KeyIndex gives its character: 0 to 25 for the letters, and -6 for ";", a number no
-// other byte gives ("[" and "{" give 26, which stays on no key). Tables over all keys are indexed
-// by KeySlot: a letter at its number, the ; key last.
+// The keys of the keyboard picture: the 26 letters and the ; key right of L. Tables over all keys
+// are indexed by key slot: a letter at its place in the alphabet (a = 0, z = 25), the ; key last.
 constexpr int kKeyCount = 27;
-constexpr int kSemicolonKey = -6;
 constexpr int kSemicolonSlot = 26;
 
-// The table index of key number key, or -1 when the number names no key.
-int KeySlot(int key);
+// The slot of the key a typed byte names: a letter of either case or ";"; -1 for any other byte.
+int KeySlotOf(char c);
+// The slot of the key of text's first byte; -1 for an empty text.
+inline int KeySlotOf(const AnsiString &text)
+{
+    return text.empty() ? -1 : KeySlotOf(text[0]);
+}
+// The character on the key of a slot: its capital letter, or ";".
+char KeyLetter(int slot);
 // Whether a byte of a code is typed with one of the keys: a letter of either case, or ";".
 bool IsKeyByte(char c);
 
@@ -53,6 +57,9 @@ void FillSchemeTables(const TStringList &lines, const TSchemeTables &tables);
 // of its initial (zh, ch or sh looked up, any other first letter its own key) and then the key of
 // the rest looked up as a final, each adding nothing when not found.
 AnsiString SchemeCode(const TSchemeTables &tables, const AnsiString &syllable);
+// A syllable's components: the initial (zh, ch, sh or one consonant; empty for a syllable that
+// starts with a vowel) and the final (the rest, or the whole syllable when there is no initial).
+void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &final);
 // Whether a code can be typed into the answer box: exactly two key bytes, a ; only where the
 // scheme shows the ; key (semicolonKey, from UsesSemicolonKey).
 bool IsTwoKeyCode(const AnsiString &code, bool semicolonKey);

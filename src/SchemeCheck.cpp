@@ -1,6 +1,5 @@
 #include "SchemeCheck.h"
 
-#include "main.h"
 #include "Scheme.h"
 #include "toolkit/Files.h"
 
@@ -42,7 +41,7 @@ AnsiString JoinNames(const std::vector<AnsiString> &names)
 // The key's name as printed on it.
 AnsiString KeyName(int slot)
 {
-    return AnsiString(1, slot == kSemicolonSlot ? ';' : char('A' + slot));
+    return AnsiString(1, KeyLetter(slot));
 }
 
 // Why a line is not understood, or empty when it is.
@@ -144,7 +143,7 @@ bool CheckScheme(const AnsiString &name, TStringList &out)
 
     std::vector<AnsiString> keyParts[kKeyCount];
     for (int i = 0; i < tables.PartKeys.Count(); ++i) {
-        const int slot = KeySlot(TKB::KeyIndex(tables.PartKeys[i]));
+        const int slot = KeySlotOf(tables.PartKeys[i]);
         if (slot >= 0)
             keyParts[slot].push_back(tables.Parts[i]);
     }

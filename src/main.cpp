@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "Names.h"
 #include "SchemeChooser.h"
 #include "progress/Progress.h"
 #include "simString.h"
@@ -13,63 +14,31 @@
 
 TfrmMain *frmMain = nullptr;
 std::unique_ptr<TIniFile> SettingsFile;
-TKB *KB = nullptr;
-AnsiString KeyLabels[kKeyCount];
 
 namespace {
 
-const AnsiString kSection = Ansi("常规");
-const AnsiString kSchemeKey = Ansi("编码方案");
+const AnsiString kSection = Ansi(settings::kSection);
+const AnsiString kSchemeKey = Ansi(settings::kScheme);
 const AnsiString kDefaultScheme = Ansi("鹤氏双拼");
 const AnsiString kSchemeFolder = Ansi("双拼方案");
-const AnsiString kHintKey = Ansi("提示方式");
+const AnsiString kHintKey = Ansi(settings::kHintMode);
 // The values of kHintKey, by THintMode; anything else means hmImmediate.
 const char *const kHintModeNames[] = {"立即", "延时", "出错后"};
-constexpr int kHintDelayMs = 2000;
 // The right edge and top of the status line: the free area right of the hint, above the keyboard.
 constexpr int kStatusRight = 746;
 constexpr int kStatusTop = 8;
-const AnsiString kCharactersKey = Ansi("显示汉字");
-const AnsiString kCharactersOnlyKey = Ansi("只看汉字");
+const AnsiString kCharactersKey = Ansi(settings::kCharacters);
+const AnsiString kCharactersOnlyKey = Ansi(settings::kCharactersOnly);
 
 AnsiString ExeFolder()
 {
     return ExtractFilePath(ExeFileName());
 }
 
-// The byte at index, as a one-character text; empty where the text is shorter.
-AnsiString CharAt(const AnsiString &text, size_t index)
-{
-    return index < text.size() ? text.substr(index, 1) : AnsiString();
-}
-
-// The characters of a text, a Chinese character's bytes taken together: what the learner typed,
-// one key or one character from an input method each.
-std::vector<AnsiString> CharsOf(const AnsiString &text)
-{
-    std::vector<AnsiString> chars;
-    for (size_t i = 0; i < text.size(); i += chars.back().size())
-        chars.push_back(text.substr(i, CharLength(text, i)));
-    return chars;
-}
-
-// The key a typed character names; '?' for a character from an input method.
-char KeyOf(const AnsiString &typed)
-{
-    return typed.size() == 1 ? typed[0] : '?';
-}
-
 // The picture's width: the letter keys' as designed, or room for the ; key too.
 int PictureWidth(bool semicolonKey)
 {
     return semicolonKey ? 775 : 745;
-}
-
-// Whether typed is the capital of the lower-case letter expected: the mark of Caps Lock.
-bool IsUpperCaseOf(const AnsiString &typed, const AnsiString &expected)
-{
-    return typed.size() == 1 && expected.size() == 1 && expected[0] >= 'a' && expected[0] <= 'z' &&
-           typed[0] == expected[0] - 'a' + 'A';
 }
 
 } // namespace
@@ -145,7 +114,7 @@ TfrmMain::TfrmMain()
     pm1.Add(C1);
     pm1.Add(C2);
     P1.SetCaption(Ansi("学习进度(&P)"));
-    P1.OnClick = [this] { ShowProgress(*this); };
+    P1.OnClick = [this] { P1Click(); };
     pm1.Add(P1);
     pm1.Add(N2);
     pm1.Add(A1);
@@ -167,12 +136,13 @@ void TfrmMain::FormShow()
 {
     SettingsFile = std::make_unique<TIniFile>(ChangeFileExt(ExeFileName(), ".ini"));
     FSchemeName = SettingsFile->ReadString(kSection, kSchemeKey, kDefaultScheme);
-    const AnsiString hintMode = SettingsFile->ReadString(kSection, kHintKey, AnsiString());
-    FHintMode = hmImmediate;
+    const AnsiString hintName = SettingsFile->ReadString(kSection, kHintKey, AnsiString());
+    int hintMode = hmImmediate;
     for (int mode = hmImmediate; mode <= hmAfterMiss; ++mode)
-        if (hintMode == Ansi(kHintModeNames[mode]))
-            FHintMode = mode;
-    (FHintMode == hmImmediate ? H2 : FHintMode == hmDelayed ? H3 : H4).SetChecked(true);
+        if (hintName == Ansi(kHintModeNames[mode]))
+            hintMode = mode;
+    FDrill.SetHintMode(hintMode);
+    (hintMode == hmImmediate ? H2 : hintMode == hmDelayed ? H3 : H4).SetChecked(true);
     FSchemeLines = std::make_unique<TStringList>();
     FSyllables = std::make_unique<TStringList>();
     FSyllables->LoadFromFile(ExeFolder() + "py.txt");
@@ -198,7 +168,8 @@ void TfrmMain::FormShow()
     canvas.Brush.Color = Color();
     canvas.FillRect({0, 0, PictureWidth(semicolonKey), 241});
     SetDoubleBuffered(true);
-    KB = new TKB();
+    KB = new TKB(img1.Canvas(), Tables(), ExeFolder());
+    FDrill.SetKeys(KeyLabels, semicolonKey);
     NextSyllable();
 }
 
@@ -261,11 +232,13 @@ void TfrmMain::NextSyllable()
     if (FPicker.Mode == TPickMode::WeakFirst && !FWeakRead)
         ReadWeakTable();
     const AnsiString syllable = (*FSyllables)[(*FAnswerable)[FPicker.Pick(*FAnswerable)]];
-    ShowSyllable(syllable);
-    FExpected = CodeOf(syllable);
-    FHintDue = FHintMode == hmImmediate;
-    FRecorder.Shown(FSchemeName, syllable, FExpected, FHintMode);
-    edt1.Clear();
+    Ask({{syllable, CodeOf(syllable)}});
+}
+
+void TfrmMain::Ask(TPrompt prompt)
+{
+    ShowSyllable(prompt.empty() ? AnsiString() : prompt.front().Syllable);
+    ShowAnswer(FDrill.Start(std::move(prompt)));
 }
 
 void TfrmMain::ReadWeakTable()
@@ -349,69 +322,74 @@ const TFrequencyTable &TfrmMain::FrequencyTable()
 // Whether a syllable is being drilled: start-up got that far and the window is not closed.
 bool TfrmMain::Drilling() const
 {
-    return KB && FSyllables && !FExpected.empty();
+    return KB && FSyllables && FDrill.Active();
 }
 
 void TfrmMain::edt1Change()
 {
-    if (!Drilling())
-        return;
-    // A keystroke lights and unlights keys back and forth, here and in the changes it makes to
-    // the box; each key is drawn once, as it ends.
-    const TKB::TBatch keys(*KB);
-    const auto highlight = [](const AnsiString &c, bool label) {
-        KB->DrawKey(TKB::KeyIndex(c), 1, label);
-    };
-    const std::vector<AnsiString> typed = CharsOf(edt1.Text());
-    KB->Unhighlight();
-    if (!typed.empty())
-        highlight(typed.back(), false);
-    // Then the key to press next, when it is due; otherwise a new syllable starts with no key
-    // lit, and the typed key stays lit.
-    if (FHintDue)
-        ShowNextKey();
-    else if (typed.empty())
-        KB->Unhighlight();
-    if (FHintMode == hmDelayed && !FHintDue)
-        tmrHint.Start(kHintDelayMs);
-    else
-        tmrHint.Stop();
-    CheckInput();
+    if (!FShowing && Drilling())
+        ShowAnswer(FDrill.Type(edt1.Text()));
 }
 
-// The first key of the code for an empty box, the second with its label after one key.
-void TfrmMain::ShowNextKey()
+void TfrmMain::ShowAnswer(const TDrillAnswer &answer)
 {
-    const size_t typed = CharsOf(edt1.Text()).size();
-    if (typed == 0) {
-        KB->Unhighlight();
-        KB->DrawKey(TKB::KeyIndex(CharAt(FExpected, 0)), 1, false);
-    } else if (typed == 1) {
-        KB->Unhighlight();
-        KB->DrawKey(TKB::KeyIndex(CharAt(FExpected, 1)), 1, true);
+    // A keystroke lights and unlights keys back and forth; each key is drawn once, as it ends.
+    const TKB::TBatch keys(*KB);
+    for (const TKeyStep &step : answer.Keys) {
+        if (step.Slot < 0)
+            KB->Unhighlight();
+        else
+            KB->DrawKey(step.Slot, 1, step.Label);
+    }
+    for (const TRecordStep &step : answer.Record) {
+        if (step.Kind == TRecordStep::Shown) {
+            const TPromptSyllable &shown = FDrill.Prompt()[size_t(step.Syllable)];
+            FRecorder.Shown(FSchemeName, shown.Syllable, shown.Code, FDrill.HintMode());
+        } else if (step.Kind == TRecordStep::Right) {
+            FRecorder.Right(step.Key, step.Lit);
+        } else {
+            FRecorder.Wrong(step.Key, step.Pressed);
+        }
+    }
+    for (int i = 0; i < answer.Beeps; ++i) {
+        Beep();
+        FPicker.Missed();
+    }
+    if (answer.BoxChanged) {
+        FShowing = true;
+        if (answer.Box.empty())
+            edt1.Clear();
+        else
+            edt1.SetText(answer.Box);
+        FShowing = false;
+        edt1.SetSelStart(answer.Caret);
+        edt1.SetSelLength(0);
+    }
+    if (answer.HintShown)
+        lbl2.SetCaption(answer.Hint);
+    lbl2.SetVisible(answer.HintShown);
+    lbl3.SetVisible(answer.CapsLock);
+    if (answer.Timer == TTimerStep::Start)
+        tmrHint.Start(TDrill::HintDelayMs);
+    else if (answer.Timer == TTimerStep::Stop)
+        tmrHint.Stop();
+    if (answer.Finished) {
+        NextSyllable();
+        PlaceStatus();
     }
 }
 
 void TfrmMain::tmrHintTimer()
 {
-    if (!Drilling() || FHintDue)
-        return;
-    FHintDue = true;
-    ShowNextKey();
+    if (Drilling())
+        ShowAnswer(FDrill.Tick());
 }
 
 void TfrmMain::HintModeClick(int mode)
 {
-    FHintMode = mode;
-    if (Drilling()) {
-        FHintDue = FHintDue || mode == hmImmediate;
-        if (FHintDue)
-            ShowNextKey();
-        if (FHintMode == hmDelayed && !FHintDue)
-            tmrHint.Start(kHintDelayMs);
-        else
-            tmrHint.Stop();
-    }
+    const TDrillAnswer answer = FDrill.SetHintMode(mode);
+    if (Drilling())
+        ShowAnswer(answer);
     if (SettingsFile)
         SettingsFile->WriteString(kSection, kHintKey, Ansi(kHintModeNames[mode]));
 }
@@ -434,55 +412,6 @@ void TfrmMain::PlaceStatus()
     lbl4.SetVisible(true);
 }
 
-void TfrmMain::CheckInput()
-{
-    // Each change of the box below runs edt1Change nested, which hides the hint for an empty box
-    // or a right first key: so the hint is set and shown only after the change.
-    // A character from an input method counts as one key, a wrong one.
-    const AnsiString text = edt1.Text();
-    const std::vector<AnsiString> typed = CharsOf(text);
-    if (typed.empty()) {
-        lbl2.SetVisible(false);
-        lbl3.SetVisible(false);
-    } else if (typed.size() == 1) {
-        if (text == CharAt(FExpected, 0)) {
-            FRecorder.Right(0, FHintDue);
-            lbl2.SetVisible(false);
-            lbl3.SetVisible(false);
-        } else {
-            FRecorder.Wrong(0, KeyOf(typed[0]));
-            FHintDue = true;
-            Beep();
-            FPicker.Missed();
-            edt1.Clear();
-            lbl2.SetCaption(CharAt(FExpected, 0));
-            lbl2.SetVisible(true);
-            lbl3.SetVisible(IsUpperCaseOf(typed[0], CharAt(FExpected, 0)));
-        }
-    } else if (typed.size() == 2) {
-        if (text == FExpected) {
-            FRecorder.Right(1, FHintDue);
-            NextSyllable();
-            lbl2.SetVisible(false);
-            lbl3.SetVisible(false);
-            PlaceStatus();
-        } else {
-            if (typed[1] != CharAt(FExpected, 1))
-                FRecorder.Wrong(1, KeyOf(typed[1]));
-            FHintDue = true;
-            Beep();
-            FPicker.Missed();
-            edt1.SetText(typed[0]);
-            edt1.SetSelStart(int(edt1.Text().size()));
-            edt1.SetSelLength(0);
-            const int slot = KeySlot(TKB::KeyIndex(CharAt(FExpected, 1)));
-            lbl2.SetCaption(slot >= 0 ? KeyLabels[slot] : AnsiString());
-            lbl2.SetVisible(true);
-            lbl3.SetVisible(IsUpperCaseOf(typed[1], CharAt(FExpected, 1)));
-        }
-    }
-}
-
 void TfrmMain::N1Click()
 {
     TOpenDialog dialog(*this);
@@ -499,212 +428,23 @@ void TfrmMain::N1Click()
         SettingsFile->WriteString(kSection, kSchemeKey, FSchemeName);
 }
 
+void TfrmMain::P1Click()
+{
+    TProgressRequest request;
+    request.Owner = this;
+    request.Scheme = FSchemeName;
+    request.RecordFile = ChangeFileExt(ExeFileName(), ".db");
+    if (FSyllables)
+        for (int i = 0; i < FSyllables->Count(); ++i)
+            request.Syllables.emplace_back((*FSyllables)[i], CodeOf((*FSyllables)[i]));
+    request.Keys = KB;
+    request.Recorder = &FRecorder;
+    request.Cleared = [this] { RecordCleared(); };
+    ShowProgress(request);
+}
+
 void TfrmMain::A1Click()
 {
-    MessageBox("Morvaunt 0.1 20090412\r\n" + Ansi("看音节，按出它的两个键：练熟双拼方案的键位。"),
+    MessageBox(kVersion + AnsiString("\r\n") + Ansi("看音节，按出它的两个键：练熟双拼方案的键位。"),
                "", MB_OK | MB_ICONINFORMATION);
-}
-
-namespace {
-
-// Rectangles of the picture, right and bottom edges excluded.
-void Unite(TRect &a, const TRect &b)
-{
-    if (b.Left >= b.Right || b.Top >= b.Bottom)
-        return;
-    a = {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-         std::max(a.Bottom, b.Bottom)};
-}
-
-bool Inside(const TRect &a, const TRect &b)
-{
-    return a.Left >= b.Left && a.Top >= b.Top && a.Right <= b.Right && a.Bottom <= b.Bottom;
-}
-
-bool Meet(const TRect &a, const TRect &b)
-{
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
-
-} // namespace
-
-TKB::TKB()
-    : FTop(0), FLeft(0), FKeyWidth(70), FKeyHeight(70), FGap(4), FHighlighted(-1),
-      FSemicolonKey(false)
-{
-    FNormalBitmap.LoadFromFile(ExeFolder() + "key0.bmp");
-    FHighlightBitmap.LoadFromFile(ExeFolder() + "key1.bmp");
-    frmMain->img1.Canvas().Brush.Style = bsClear;
-    LayoutKeys();
-    DrawAll();
-}
-
-int TKB::KeyIndex(const AnsiString &text)
-{
-    if (text.empty())
-        return -1;
-    const unsigned char c = text[0];
-    return c > 96 ? c - 97 : c - 65;
-}
-
-void TKB::LayoutKeys()
-{
-    static const char *const kRows[] = {"QWERTYUIOP", "ASDFGHJKL;", "ZXCVBNM"};
-    static const int kRowShift[] = {0, 30, 60};
-    for (int r = 0; r < 3; ++r) {
-        for (int n = 0; kRows[r][n]; ++n) {
-            TKeyInfo &info = FKeyInfo[KeySlot(KeyIndex(AnsiString(1, kRows[r][n])))];
-            info.Top = FTop + r * (FKeyHeight + FGap);
-            info.Left = FLeft + kRowShift[r] + n * (FKeyWidth + FGap);
-        }
-    }
-    for (int i = 0; i < kKeyCount; ++i) {
-        FKeyInfo[i].Letter = i == kSemicolonSlot ? ';' : char('A' + i);
-        FKeyInfo[i].Parts.Clear();
-    }
-    const TStringList &parts = *frmMain->FParts;
-    const TStringList &keys = *frmMain->FPartKeys;
-    for (int i = 0; i < keys.Count(); ++i) {
-        const int slot = KeySlot(KeyIndex(keys[i]));
-        if (slot >= 0) // a part on no key stays off the keyboard
-            FKeyInfo[slot].Parts.Add(parts[i]);
-    }
-    FSemicolonKey = UsesSemicolonKey(frmMain->Tables());
-    // The keys' texts changed: each is drawn anew when asked, and what it reaches found anew.
-    std::fill(std::begin(FShows), std::end(FShows), TLook());
-    for (auto &stays : FStays)
-        std::fill(std::begin(stays), std::end(stays), -1);
-}
-
-void TKB::DrawKey(int key, int state, bool label)
-{
-    const int slot = KeySlot(key);
-    if (slot < 0 || (slot == kSemicolonSlot && !FSemicolonKey))
-        return;
-    FHighlighted = state != 0 ? key : -1;
-    if (FBatchDepth > 0)
-        FNoted.push_back({slot, {state, label}});
-    else
-        PaintKey(slot, {state, label});
-}
-
-template <typename TUse> void TKB::EachText(int slot, TLook look, TUse use)
-{
-    const TKeyInfo &info = FKeyInfo[slot];
-    TCanvas &canvas = frmMain->img1.Canvas();
-    canvas.Font.Size = 10;
-    if (look.State == 1)
-        canvas.Font.Style = fsBold;
-    if (look.Label)
-        use(info.Left + 50, info.Top + 5, KeyLabels[slot]);
-    use(info.Left + 5, info.Top + 5, AnsiString(1, info.Letter));
-    canvas.Font.Style = 0;
-    // The column goes down the picture; what starts a row or more below its end cannot show.
-    for (int k = 0; k < info.Parts.Count() && info.Top + 16 * k < canvas.Height(); ++k)
-        use(info.Left + 20, info.Top + 16 + 16 * k, info.Parts[k]);
-}
-
-void TKB::PaintKey(int slot, TLook look)
-{
-    FShows[slot] = look;
-    const TKeyInfo &info = FKeyInfo[slot];
-    TCanvas &canvas = frmMain->img1.Canvas();
-    {
-        const TCanvas::TBatch batch(canvas);
-        canvas.Draw(info.Left, info.Top, look.State == 0 ? FNormalBitmap : FHighlightBitmap);
-        EachText(slot, look, [&canvas](int x, int y, const AnsiString &text) {
-            canvas.TextOut(x, y, text);
-        });
-    }
-    // The key's face is its own again; what reached past it lies on others' faces now.
-    FCrossed[slot] = false;
-    if (StaysOnFace(slot, look))
-        return;
-    const TRect reach = Reach(slot, look);
-    for (int other = 0; other < kKeyCount; ++other)
-        if (other != slot && Meet(reach, Face(other)))
-            FCrossed[other] = true;
-}
-
-TRect TKB::Face(int slot) const
-{
-    const TKeyInfo &info = FKeyInfo[slot];
-    return {info.Left, info.Top, info.Left + FNormalBitmap.Width(),
-            info.Top + FNormalBitmap.Height()};
-}
-
-TRect TKB::Reach(int slot, TLook look)
-{
-    const TKeyInfo &info = FKeyInfo[slot];
-    TCanvas &canvas = frmMain->img1.Canvas();
-    const TFont font = canvas.Font;
-    TRect reach = Face(slot);
-    if (look.State != 0) { // the other face may be larger
-        reach.Right = std::max(reach.Right, info.Left + FHighlightBitmap.Width());
-        reach.Bottom = std::max(reach.Bottom, info.Top + FHighlightBitmap.Height());
-    }
-    EachText(slot, look, [&](int x, int y, const AnsiString &text) {
-        Unite(reach, canvas.TextRect(x, y, text));
-    });
-    canvas.Font = font;
-    // Nothing is drawn below the picture's end.
-    reach.Bottom = std::min(reach.Bottom, canvas.Height());
-    return reach;
-}
-
-bool TKB::StaysOnFace(int slot, TLook look)
-{
-    // The drill's looks are found once per layout; any other is found each time.
-    const int known = look.State == 0 && !look.Label ? 0
-                      : look.State == 1              ? 1 + int(look.Label)
-                                                     : -1;
-    if (known >= 0 && FStays[slot][known] >= 0)
-        return FStays[slot][known] == 1;
-    TRect face = Face(slot);
-    face.Bottom = std::min(face.Bottom, frmMain->img1.Canvas().Height());
-    bool stays = Inside(Reach(slot, look), face);
-    for (int other = 0; stays && other < kKeyCount; ++other)
-        stays = other == slot || !Meet(Face(slot), Face(other));
-    if (known >= 0)
-        FStays[slot][known] = stays ? 1 : 0;
-    return stays;
-}
-
-TKB::TBatch::~TBatch()
-{
-    if (--FKB.FBatchDepth > 0)
-        return;
-    std::vector<std::pair<int, TLook>> noted;
-    noted.swap(FKB.FNoted);
-    // Drawing each key once, as it was asked last, leaves what drawing every call in turn leaves
-    // when no key drawn reaches past its face: then a key's pixels are its last drawing, over
-    // whatever another key left on it before.
-    const bool apart = std::all_of(noted.begin(), noted.end(), [this](const auto &n) {
-        return FKB.StaysOnFace(n.first, n.second);
-    });
-    if (!apart) {
-        for (const auto &[slot, look] : noted)
-            FKB.PaintKey(slot, look);
-        return;
-    }
-    for (size_t i = 0; i < noted.size(); ++i) {
-        const auto &[slot, look] = noted[i];
-        const bool askedLater = std::any_of(noted.begin() + long(i) + 1, noted.end(),
-                                            [slot = slot](const auto &n) { return n.first == slot; });
-        if (!askedLater && (!(FKB.FShows[slot] == look) || FKB.FCrossed[slot]))
-            FKB.PaintKey(slot, look);
-    }
-}
-
-void TKB::Unhighlight()
-{
-    if (FHighlighted != -1)
-        DrawKey(FHighlighted, 0, false);
-}
-
-void TKB::DrawAll()
-{
-    for (int i = 0; i < 26; ++i)
-        DrawKey(i, 0, false);
-    DrawKey(kSemicolonKey, 0, false);
 }

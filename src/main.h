@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Drill.h"
+#include "Keyboard.h"
 #include "Scheme.h"
 #include "pick/Frequency.h"
 #include "pick/Picker.h"
@@ -59,14 +61,11 @@ public:
     const std::unique_ptr<TStringList> FWholeSyllables = std::make_unique<TStringList>();
     const std::unique_ptr<TStringList> FWholeCodes = std::make_unique<TStringList>();
     AnsiString FSchemeName;                    // a file name in the scheme folder, without ".txt"
-    AnsiString FExpected;                      // the code the learner is to type
-    int FHintMode = hmImmediate;               // when the next key is lit (THintMode)
-    bool FHintDue = false;                     // the next key is lit for the current syllable
+    TDrill FDrill;
     TRecorder FRecorder;
     TWeakTable FWeak; // what the weak-first pick knows, read at its first draw
 
     void A1Click();
-    void CheckInput();
     void edt1Change();
     void FormClose();
     void FormDeactivate();
@@ -75,6 +74,7 @@ public:
     void HintModeClick(int mode);
     void LoadScheme();
     void N1Click();
+    void P1Click();
     void NextSyllable();
     void PickModeClick(TPickMode mode);
     void tmrHintTimer();
@@ -86,6 +86,10 @@ public:
     AnsiString CodeOf(const AnsiString &syllable) const;
     // The loaded scheme's tables, for the scheme functions and the keyboard view.
     TSchemeTables Tables() const;
+    // The code the learner is to type; empty when nothing is being drilled.
+    AnsiString Expected() const { return FDrill.Expected(); }
+    // Asks the prompt: shows its first syllable and guides to its first key.
+    void Ask(TPrompt prompt);
 
 private:
     bool Drilling() const;
@@ -101,8 +105,10 @@ private:
     void ReadWeakTable();
     bool FWeakRead = false;
 
-    // Lights the key to press next, with the second key's label.
-    void ShowNextKey();
+    // Shows what the drill answered: the keys it lit, the box, the hint and the note, the beeps,
+    // and tells the record; a prompt typed right through asks the next.
+    void ShowAnswer(const TDrillAnswer &answer);
+    bool FShowing = false; // the box is being set to what the drill answered
     void PlaceStatus();
 
     // Lines of FSyllables whose code is two letters; found at the first pick, as neither the
@@ -110,94 +116,5 @@ private:
     std::optional<std::vector<int>> FAnswerable;
 };
 
-// One key of the keyboard picture.
-struct TKeyInfo
-{
-    int Top = 0;
-    int Left = 0;
-    char Letter = 0;   // its capital letter, or ";"
-    TStringList Parts; // what the scheme puts on it, in the order of FParts
-};
-
-// The 26 letter keys in QWERTY rows, and the ; key right of L when the scheme puts anything on it,
-// drawn on frmMain's keyboard picture. A key's number is its letter's place in the alphabet
-// (a = 0, z = 25), whatever the letter's case, and -6 for ";" (see KeySlot).
-class TKB
-{
-public:
-    TKB();
-    TKB(const TKB &) = delete;
-    TKB &operator=(const TKB &) = delete;
-
-    // The number of the key of text's first byte: c - 97 above 96, else c - 65, so outside 0 to 25
-    // for anything but a letter (";" gives -6), and -1 for an empty text.
-    static int KeyIndex(const AnsiString &text);
-    void LayoutKeys();
-    // State 0 is normal, 1 highlighted. A number that names no key drawn here draws nothing.
-    void DrawKey(int key, int state, bool label);
-    void Unhighlight();
-    void DrawAll();
-
-    // While one lives, DrawKey only notes what it is asked. When the outermost ends, each key
-    // noted is drawn once, as it was asked last, unless it shows that already with nothing of
-    // another key on it: the picture drawing every call in turn leaves, without a keystroke's
-    // back-and-forth. Where a key noted reaches past its face, the order matters, and the calls
-    // are drawn in turn.
-    class TBatch
-    {
-    public:
-        explicit TBatch(TKB &kb) : FKB(kb) { ++FKB.FBatchDepth; }
-        ~TBatch();
-        TBatch(const TBatch &) = delete;
-        TBatch &operator=(const TBatch &) = delete;
-
-    private:
-        TKB &FKB;
-    };
-
-    int FTop;
-    int FLeft;
-    int FKeyWidth;
-    int FKeyHeight;
-    int FGap;
-    int FHighlighted;             // the highlighted key's number, or -1
-    bool FSemicolonKey;           // whether the ; key is drawn
-    TKeyInfo FKeyInfo[kKeyCount]; // by key slot
-    TBitmap FNormalBitmap;        // "key0.bmp"
-    TBitmap FHighlightBitmap;     // "key1.bmp"
-
-private:
-    // How a key is drawn: its state and whether its label is on it.
-    struct TLook
-    {
-        int State = -1; // -1: not known
-        bool Label = false;
-        bool operator==(const TLook &other) const
-        {
-            return State == other.State && Label == other.Label;
-        }
-    };
-    // Calls use(x, y, text) for each text of the key in the look, with the canvas's font set
-    // for it: the label (when shown) and the letter, bold on a lit key, then the parts.
-    template <typename TUse> void EachText(int slot, TLook look, TUse use);
-    void PaintKey(int slot, TLook look);
-    // The key's face on the picture, and every pixel drawing it in the look may change.
-    TRect Face(int slot) const;
-    TRect Reach(int slot, TLook look);
-    // Whether drawing the key in the look changes nothing outside its face, so that no other
-    // key's pixels depend on when it is drawn.
-    bool StaysOnFace(int slot, TLook look);
-
-    // StaysOnFace of each key in the looks the drill draws (normal, lit, lit with its label):
-    // 1 yes, 0 no, -1 not known since the layout.
-    signed char FStays[kKeyCount][3] = {};
-    TLook FShows[kKeyCount];        // how each key was drawn last
-    bool FCrossed[kKeyCount] = {};  // another key drew onto its face since it was drawn
-    int FBatchDepth = 0;
-    std::vector<std::pair<int, TLook>> FNoted; // by slot, in the order asked
-};
-
 extern TfrmMain *frmMain;
 extern std::unique_ptr<TIniFile> SettingsFile; // from the window's start-up to its close
-extern TKB *KB;                                // created at start-up, never released
-extern AnsiString KeyLabels[kKeyCount];        // each key's Chinese label, by key slot

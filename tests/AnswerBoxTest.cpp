@@ -122,7 +122,7 @@ TEST_F(TAnswerBoxTest, OnlyCodesOfTwoLettersAreDrilled)
         seam.Errors.clear();
         Start(AnsiString(row.syllable) + "\r\n", row.scheme);
         EXPECT_EQ(seam.Errors.empty(), row.answerable);
-        EXPECT_EQ(form->FExpected.empty(), !row.answerable);
+        EXPECT_EQ(form->Expected().empty(), !row.answerable);
         TearDown();
     }
 }

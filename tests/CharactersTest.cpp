@@ -87,7 +87,7 @@ TEST_F(TCharactersTest, ChoicesShowTheCharacterAndAreWrittenAtOnce)
     EXPECT_NE(folder.Settings().find(Ansi("显示汉字=0\r\n")), AnsiString::npos);
     EXPECT_NE(folder.Settings().find(Ansi("只看汉字=1\r\n")), AnsiString::npos);
 
-    QTest::keyClicks(Box(), form->FExpected.c_str()); // the drill goes on as ever
+    QTest::keyClicks(Box(), form->Expected().c_str()); // the drill goes on as ever
     EXPECT_EQ(seam.Beeps, 0);
     EXPECT_TRUE(seam.Messages.empty());
 }
@@ -101,9 +101,9 @@ TEST_F(TCharactersTest, SyllableCharacterAndHintNeverOverlapAtAnyLength)
             StartOn(syllable, s ? s : "[常规]\r\n");
             // One answer for the status line, then a right first key and a wrong second one: the
             // hint shows the widest thing it can, the second key's label.
-            QTest::keyClicks(Box(), form->FExpected.c_str());
-            QTest::keyClick(Box(), form->FExpected[0]);
-            QTest::keyClick(Box(), form->FExpected[1] == 'x' ? 'y' : 'x');
+            QTest::keyClicks(Box(), form->Expected().c_str());
+            QTest::keyClick(Box(), form->Expected()[0]);
+            QTest::keyClick(Box(), form->Expected()[1] == 'x' ? 'y' : 'x');
             ASSERT_TRUE(form->lbl2.Visible()) << syllable;
             std::vector<QRect> shown;
             for (const TControl *control : {static_cast<const TControl *>(&form->lbl1),
@@ -152,7 +152,7 @@ TEST_F(TCharactersTest, MissingTableShowsNothingWithOneMessage)
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(form->lbl1.Visible());
         EXPECT_FALSE(form->lblHanzi.Visible());
-        QTest::keyClicks(Box(), form->FExpected.c_str());
+        QTest::keyClicks(Box(), form->Expected().c_str());
     }
     ASSERT_EQ(seam.Messages.size(), 1u);
     EXPECT_NE(seam.Messages[0].Text.find(folder.Path() + "freq.txt"), AnsiString::npos);

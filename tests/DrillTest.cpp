@@ -48,9 +48,9 @@ protected:
     bool LabelShown()
     {
         const int key = KB->FHighlighted;
-        if (KeySlot(key) < 0)
+        if (key < 0)
             return false;
-        const TKeyInfo &info = KB->FKeyInfo[KeySlot(key)];
+        const TKeyInfo &info = KB->FKeyInfo[key];
         const QRect area(info.Left + 50, info.Top + 2, 24, 18);
         const QImage before = form->img1.Surface()->copy(area);
         KB->DrawKey(key, 1, false);
@@ -107,11 +107,12 @@ TEST_F(TDrillTest, LookupIgnoresCaseTakesTheFirstMatchAndTheKeyCodeAsStored)
     EXPECT_EQ(form->CodeOf("zhuang"), "vl");
 }
 
-// Each row types into the answer box while the code of "zhuang" (v then l) is expected, and then
-// reads what the learner sees.
-TEST_F(TDrillTest, AnswerSequences)
+// The window shows what the drill answers: the box and its caret, the hint, the lit key, the
+// beeps and the syllable, with the code of "zhuang" (v then l) expected. The drill's own table
+// (DrillEngine) has every sequence; these rows are the ones that change each control.
+TEST_F(TDrillTest, TheWindowShowsWhatTheDrillAnswers)
 {
-    enum TStep { None, TypeKeys, PasteText, Backspace, Home };
+    enum TStep { TypeKeys, PasteText, Home };
     const struct
     {
         const char *name;
@@ -127,11 +128,8 @@ TEST_F(TDrillTest, AnswerSequences)
         {"new syllable", {}, 0, "", 0, false, "", kV, false},
         {"right first key", {{TypeKeys, "v"}}, 0, "v", 1, false, "", kL, true},
         {"wrong first key", {{TypeKeys, "x"}}, 1, "", 0, true, "v", kV, false},
-        {"first key in upper case", {{TypeKeys, "V"}}, 1, "", 0, true, "v", kV, false},
-        {"digit", {{TypeKeys, "1"}}, 1, "", 0, true, "v", kV, false},
         {"right pair", {{TypeKeys, "vl"}}, 0, "", 0, false, "", kV, false},
         {"wrong second key", {{TypeKeys, "vx"}}, 1, "v", 1, true, "两", kL, true},
-        {"right pair pasted", {{PasteText, "vl"}}, 0, "", 0, false, "", kV, false},
         {"both wrong, pasted", {{PasteText, "wx"}}, 2, "", 0, true, "两", kV, false},
         {"letter typed in front of a kept first letter",
          {{TypeKeys, "vx"}, {Home, ""}, {TypeKeys, "w"}},
@@ -142,25 +140,6 @@ TEST_F(TDrillTest, AnswerSequences)
          "两",
          kV,
          false},
-        {"backspace after a right first key",
-         {{TypeKeys, "v"}, {Backspace, ""}},
-         0,
-         "",
-         0,
-         false,
-         "",
-         kV,
-         false},
-        {"backspace after a wrong second key",
-         {{TypeKeys, "vx"}, {Backspace, ""}},
-         1,
-         "",
-         0,
-         false,
-         "两",
-         kV,
-         false},
-        {"wrong then right", {{TypeKeys, "xvl"}}, 1, "", 0, false, "v", kV, false},
     };
     Prepare("zhuang\r\n");
     for (const auto &row : rows) {
@@ -171,8 +150,6 @@ TEST_F(TDrillTest, AnswerSequences)
                 Type(text);
             else if (step == PasteText)
                 Paste(text);
-            else if (step == Backspace)
-                QTest::keyClick(Box(), Qt::Key_Backspace);
             else if (step == Home)
                 QTest::keyClick(Box(), Qt::Key_Home);
         }
@@ -193,50 +170,22 @@ TEST_F(TDrillTest, AnswerSequences)
     }
 }
 
-// Under a scheme that puts ing on ;, xing is x then ; and the ; key is guided to like a letter.
-TEST_F(TDrillTest, TheSemicolonKeyIsTypedAndGuidedLikeALetter)
+// Under a scheme that puts ing on ;, xing is x then ; and the window lights the ; key.
+TEST_F(TDrillTest, TheWindowLightsTheSemicolonKey)
 {
-    const char *const scheme = "zh=v\r\ning=;\r\n'eng=e;\r\n行=;\r\n下=x\r\n";
-    const struct
-    {
-        const char *syllable, *keys;
-        int beeps;
-        const char *box;
-        bool hintVisible;
-        const char *hint; // UTF-8
-        int key;
-        bool label;
-    } rows[] = {
-        {"xing", "", 0, "", false, "", 23, false},
-        {"xing", "x", 0, "x", false, "", kSemicolonKey, true},
-        {"xing", "x;", 0, "", false, "", 23, false},
-        {"xing", "xk", 1, "x", true, "行", kSemicolonKey, true},
-        {"xing", "xl", 1, "x", true, "行", kSemicolonKey, true},
-        {"xing", ";", 1, "", true, "x", 23, false},
-        {"xing", "[", 1, "", true, "x", 23, false},
-        {"eng", "e", 0, "e", false, "", kSemicolonKey, true},
-        {"eng", "e;", 0, "", false, "", 4, false},
-        {"eng", "eg", 1, "e", true, "行", kSemicolonKey, true},
-    };
-    Prepare("xing\r\n", scheme);
-    for (const auto &row : rows) {
-        SCOPED_TRACE(std::string(row.syllable) + " typed as '" + row.keys + "'");
-        folder.Write("py.txt", AnsiString(row.syllable) + "\r\n");
-        StartWindow();
-        ASSERT_TRUE(seam.Errors.empty()) << seam.Errors.front();
-        Type(row.keys);
-        EXPECT_EQ(seam.Beeps, row.beeps);
-        EXPECT_EQ(form->edt1.Text(), row.box);
-        EXPECT_EQ(form->lbl2.Visible(), row.hintVisible);
-        if (row.hintVisible) {
-            EXPECT_EQ(form->lbl2.Caption(), Ansi(row.hint));
-        }
-        EXPECT_EQ(KB->FHighlighted, row.key);
-        EXPECT_EQ(LabelShown(), row.label);
-        EXPECT_EQ(form->lbl1.Caption(), row.syllable);
-        TearDown();
-        seam.Beeps = 0;
-    }
+    Start("xing\r\n", "zh=v\r\ning=;\r\n行=;\r\n下=x\r\n");
+    ASSERT_TRUE(seam.Errors.empty()) << seam.Errors.front();
+    Type("xk");
+    EXPECT_EQ(seam.Beeps, 1);
+    EXPECT_EQ(form->edt1.Text(), "x");
+    EXPECT_TRUE(form->lbl2.Visible());
+    EXPECT_EQ(form->lbl2.Caption(), Ansi("行"));
+    EXPECT_EQ(KB->FHighlighted, kSemicolonSlot);
+    EXPECT_TRUE(LabelShown());
+    Type(";");
+    EXPECT_EQ(seam.Beeps, 1);
+    EXPECT_EQ(KB->FHighlighted, 23);
+    EXPECT_FALSE(form->lbl2.Visible());
 }
 
 TEST_F(TDrillTest, EmptyLabelIsShownAsAnEmptyVisibleHint)
@@ -269,8 +218,7 @@ TEST_F(TDrillTest, ARightPairMovesOnAndTheSameSyllableRestartsTheGuidance)
 TEST_F(TDrillTest, ACodeShorterThanTwoKeysIsNeverReadPastItsEnd)
 {
     Start("zhuang\r\n");
-    form->FExpected = "a";
-    form->edt1.Clear();
+    form->Ask({{"zhuang", "a"}});
     EXPECT_EQ(KB->FHighlighted, 0);
     Type("a");
     EXPECT_EQ(KB->FHighlighted, -1);
@@ -294,7 +242,7 @@ TEST_F(TDrillTest, PicksOnlyAmongSyllablesThatCanBeAnsweredEachAlike)
     };
     std::vector<AnsiString> shown;
     for (int i = 0; i < 6; ++i) {
-        Type(form->FExpected.c_str());
+        Type(form->Expected().c_str());
         shown.push_back(form->lbl1.Caption());
     }
     EXPECT_EQ(asked, std::vector<std::uint32_t>(6, 3));

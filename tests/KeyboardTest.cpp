@@ -132,12 +132,12 @@ protected:
 
 } // namespace
 
-TEST(KeyIndex, GivesTheLettersPlaceInTheAlphabetWhateverItsCase)
+TEST(KeySlotOf, GivesTheLettersPlaceInTheAlphabetWhateverItsCase)
 {
     const struct
     {
         AnsiString text;
-        int number;
+        int slot;
     } cases[] = {
         {"A", 0},
         {"a", 0},
@@ -146,20 +146,20 @@ TEST(KeyIndex, GivesTheLettersPlaceInTheAlphabetWhateverItsCase)
         {"M", 12},
         {"z", 25},
         {"zh", 25},
-        {";", -6},
-        {"[", 26},
-        {"{", 26},
-        {"0", -17},
+        {";", kSemicolonSlot},
+        {"[", -1},
+        {"{", -1},
+        {"0", -1},
         {"@", -1},
-        {"`", 31},
-        {"\x80", 31},
-        {"\xff", 158},
-        {Ansi("中"), 0xD6 - 97},
-        {Ansi("秋天"), 0xC7 - 97},
+        {"`", -1},
+        {"\x80", -1},
+        {"\xff", -1},
+        {Ansi("中"), -1},
+        {Ansi("秋天"), -1},
         {"", -1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TKB::KeyIndex(c.text), c.number) << '"' << c.text << '"';
+        EXPECT_EQ(KeySlotOf(c.text), c.slot) << '"' << c.text << '"';
 }
 
 class TKeyboardTest : public TWindowTest
@@ -243,7 +243,8 @@ TEST_F(TKeyboardTest, KeysStandInThreeQwertyRowsOnA74PixelGrid)
         SCOPED_TRACE(k.letter);
         ASSERT_FALSE(seen[k.number]);
         seen[k.number] = true;
-        EXPECT_EQ(TKB::KeyIndex(AnsiString(1, k.letter)), k.number);
+        EXPECT_EQ(KeySlotOf(k.letter), k.number);
+        EXPECT_EQ(KeyLetter(k.number), k.letter);
         EXPECT_EQ(KB->FKeyInfo[k.number].Letter, k.letter);
         EXPECT_EQ(KB->FKeyInfo[k.number].Left, k.left);
         EXPECT_EQ(KB->FKeyInfo[k.number].Top, k.top);
@@ -865,7 +866,7 @@ TEST_F(TKeyboardTest, ABadKeyPictureFailsTheViewAndTheRestOfTheStartUp)
         EXPECT_EQ(KB, nullptr);
         EXPECT_TRUE(form->Handle()->isVisible());
         EXPECT_EQ(form->lbl1.Caption(), "qiu") << "a syllable was drawn";
-        EXPECT_TRUE(form->FExpected.empty());
+        EXPECT_TRUE(form->Expected().empty());
         form.reset();
         SettingsFile.reset();
     }
@@ -916,27 +917,25 @@ TEST(KeyPicture, AFileFarLargerThanAnyKeyPictureIsRefusedUnread)
     }
 }
 
-TEST(KeySlot, PutsTheLettersAtTheirNumbersAndTheSemicolonKeyLast)
+TEST(KeySlot, PutsTheLettersAtTheirPlacesAndTheSemicolonKeyLast)
 {
     EXPECT_EQ(kKeyCount, 27);
-    EXPECT_EQ(TKB::KeyIndex(";"), kSemicolonKey);
-    EXPECT_EQ(KeySlot(kSemicolonKey), kSemicolonSlot);
-    for (int key = 0; key < 26; ++key)
-        EXPECT_EQ(KeySlot(key), key);
-    // Every other byte keeps its number, and only letters and ; name a key: "[" and "{" (26)
-    // stay off the ; key.
+    EXPECT_EQ(KeySlotOf(';'), kSemicolonSlot);
+    EXPECT_EQ(KeyLetter(kSemicolonSlot), ';');
+    for (int slot = 0; slot < 26; ++slot) {
+        EXPECT_EQ(KeySlotOf(char('a' + slot)), slot);
+        EXPECT_EQ(KeyLetter(slot), 'A' + slot);
+    }
+    // Only letters and ; name a key: "[" and "{" stay off the ; key.
     int keys = 0;
     for (int c = 0; c < 256; ++c) {
-        const AnsiString text(1, char(c));
-        const int slot = KeySlot(TKB::KeyIndex(text));
+        const int slot = KeySlotOf(char(c));
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         EXPECT_EQ(slot >= 0, letter || c == ';') << c;
         EXPECT_EQ(IsKeyByte(char(c)), letter || c == ';') << c;
         keys += slot >= 0 ? 1 : 0;
     }
     EXPECT_EQ(keys, 53);
-    for (const int number : {-65, -7, -5, -1, 26, 27, 31, 158})
-        EXPECT_EQ(KeySlot(number), -1) << number;
 }
 
 TEST_F(TKeyboardTest, ALetterOnlySchemeKeepsThePictureAndWindowAndNoSemicolonKey)
@@ -951,8 +950,8 @@ TEST_F(TKeyboardTest, ALetterOnlySchemeKeepsThePictureAndWindowAndNoSemicolonKey
     EXPECT_EQ(PixelAt(700, 80), window);
     EXPECT_EQ(PixelAt(740, 140), window);
     const QImage before = Surface().copy();
-    KB->DrawKey(kSemicolonKey, 1, true);
-    KB->DrawKey(TKB::KeyIndex("["), 1, true);
+    KB->DrawKey(kSemicolonSlot, 1, true);
+    KB->DrawKey(KeySlotOf("["), 1, true);
     EXPECT_EQ(KB->FHighlighted, 16);
     EXPECT_TRUE(Surface() == before);
 }
@@ -1005,8 +1004,8 @@ TEST_F(TKeyboardTest, TheSemicolonKeyHighlightsWithItsLabelAndReturnsToNormal)
     const QImage normal = Surface().copy();
     const QRect key = KeyRect(kSemicolonSlot);
 
-    KB->DrawKey(kSemicolonKey, 1, true);
-    EXPECT_EQ(KB->FHighlighted, kSemicolonKey);
+    KB->DrawKey(kSemicolonSlot, 1, true);
+    EXPECT_EQ(KB->FHighlighted, kSemicolonSlot);
     EXPECT_EQ(FaceOf(kSemicolonSlot), kHighlightFace);
     EXPECT_GT(DarkPixels(Surface(), QRect(key.left() + 50, key.top() + 5, 20, 14)), 10);
     // Only the key itself changed.

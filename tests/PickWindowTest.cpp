@@ -33,7 +33,7 @@ protected:
     // Answers the syllable shown and gives the next one.
     AnsiString Answer()
     {
-        QTest::keyClicks(Box(), form->FExpected.c_str());
+        QTest::keyClicks(Box(), form->Expected().c_str());
         return form->lbl1.Caption();
     }
 
@@ -183,7 +183,7 @@ TEST_F(TPickWindowTest, WeakFirstCountsEachAnswerOfTheSessionAtOnce)
     StartWindow();
     form->FormFirstPaint();
     const AnsiString shown = form->lbl1.Caption();
-    const AnsiString code = form->FExpected;
+    const AnsiString code = form->Expected();
     QTest::keyClick(Box(), code[0]);
     QTest::keyClick(Box(), code[1] == 'a' ? 'b' : 'a');
     QTest::keyClick(Box(), code[1]);

@@ -479,7 +479,7 @@ TEST_F(TProgressWindowTest, ASecondClickRaisesTheSameWindowWithTheNewAnswers)
     // Answer the syllable shown, then ask again: the same window, now counting that answer.
     const AnsiString syllable = form->lbl1.Caption();
     const int before = Count(syllable);
-    QTest::keyClicks(Box(), form->FExpected.c_str());
+    QTest::keyClicks(Box(), form->Expected().c_str());
     form->P1.Handle()->trigger();
     EXPECT_EQ(ProgressWindow(), window);
     EXPECT_EQ(windows(), 1);
@@ -552,7 +552,7 @@ TEST_F(TProgressWindowTest, ClearingAsksFirstAndRemovesOnlyThisSchemesRecord)
 
     // The drill records on into the same file afterwards.
     const AnsiString syllable = form->lbl1.Caption();
-    QTest::keyClicks(Box(), form->FExpected.c_str());
+    QTest::keyClicks(Box(), form->Expected().c_str());
     form->P1.Handle()->trigger();
     EXPECT_EQ(Count(syllable), 1);
 }

@@ -187,7 +187,7 @@ TEST_F(TWindowTest, StartsFromAFolderNamedBeyondGbk)
     StartWindow();
     EXPECT_TRUE(seam.Errors.empty()) << seam.Errors.front();
     EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
-    EXPECT_EQ(form->FExpected, "qq");
+    EXPECT_EQ(form->Expected(), "qq");
     form->Close();
     QFile ini(ToUnicode(app + "Morvaunt.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -203,6 +203,6 @@ TEST_F(TWindowTest, LoadsASchemeWrittenInUtf8)
     StartWindow();
     EXPECT_TRUE(seam.Errors.empty()) << seam.Errors.front();
     EXPECT_EQ(form->FSyllables->Count(), 1);
-    EXPECT_EQ(form->FExpected, "vl");
+    EXPECT_EQ(form->Expected(), "vl");
     EXPECT_EQ(KeyLabels[11], Ansi("两"));
 }

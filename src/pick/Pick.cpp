@@ -1,5 +1,7 @@
 #include "pick/Pick.h"
 
+#include "Names.h"
+
 #include <algorithm>
 
 AnsiString PickModeName(TPickMode mode)
@@ -25,8 +27,8 @@ TPickMode PickModeOf(const AnsiString &name)
 
 namespace {
 
-const AnsiString kSection = Ansi("常规");
-const AnsiString kPickModeKey = Ansi("选题方式");
+const AnsiString kSection = Ansi(settings::kSection);
+const AnsiString kPickModeKey = Ansi(settings::kPickMode);
 
 } // namespace
 

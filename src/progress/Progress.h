@@ -1,6 +1,26 @@
 #pragma once
 
-class TfrmMain;
+#include "toolkit/Text.h"
 
-// Opens the progress window for the form's scheme, or refreshes and raises the one already open.
-void ShowProgress(TfrmMain &form);
+#include <functional>
+#include <utility>
+#include <vector>
+
+class TForm;
+class TKB;
+class TRecorder;
+
+// What the progress window is opened on, gathered by the trainer window.
+struct TProgressRequest
+{
+    TForm *Owner = nullptr;
+    AnsiString Scheme;
+    AnsiString RecordFile;
+    std::vector<std::pair<AnsiString, AnsiString>> Syllables; // each syllable and its code
+    const TKB *Keys = nullptr;     // the keyboard picture's keys and faces, when drawn
+    TRecorder *Recorder = nullptr; // where the answers go, asked for the store at each use
+    std::function<void()> Cleared; // the scheme's record was cleared
+};
+
+// Opens the progress window on the request, or refreshes and raises the one already open.
+void ShowProgress(const TProgressRequest &request);

@@ -31,13 +31,6 @@ TColor Mix(TColor from, TColor to, double share)
     return result;
 }
 
-// A code of two keys: letters, or the ; key of schemes that use it.
-bool Drillable(const AnsiString &code)
-{
-    const auto key = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == ';'; };
-    return code.size() == 2 && key(code[0]) && key(code[1]);
-}
-
 AnsiString Upper(AnsiString text)
 {
     for (char &c : text)
@@ -68,7 +61,7 @@ std::map<AnsiString, char> FinalKeys(const std::vector<TSyllableCode> &syllables
 {
     std::map<AnsiString, char> keys, fallback;
     for (const TSyllableCode &line : syllables) {
-        if (!Drillable(line.Code))
+        if (!IsTwoKeyCode(line.Code, true))
             continue;
         AnsiString initial, final;
         SplitSyllable(line.Syllable, initial, final);
@@ -185,7 +178,8 @@ TColor PaleColor(TColor color)
 
 AnsiString CellTip(const TCell &cell, const TConfusion *most)
 {
-    AnsiString tip = cell.Syllable + "  " + (Drillable(cell.Code) ? cell.Code : Ansi("无编码"));
+    AnsiString tip =
+        cell.Syllable + "  " + (IsTwoKeyCode(cell.Code, true) ? cell.Code : Ansi("无编码"));
     const TStat &stat = cell.Stat;
     if (stat.n == 0)
         return tip + "\n" + Ansi("还没有练过");
@@ -222,7 +216,7 @@ TProgress BuildProgress(const std::vector<TSyllableCode> &syllables, const TSche
     std::vector<TWeakSyllable> seen;
     std::set<AnsiString> counted;
     for (const TSyllableCode &line : syllables) {
-        if (!Drillable(line.Code) || !counted.insert(line.Syllable).second)
+        if (!IsTwoKeyCode(line.Code, true) || !counted.insert(line.Syllable).second)
             continue;
         TWeakSyllable item{line.Syllable, Upper(line.Code), record.ConfidenceOf(line.Syllable),
                            TSchemeRecord::Find(record.Syllables, line.Syllable)};

@@ -1,7 +1,10 @@
 #include "progress/ProgressWindow.h"
 
-#include "main.h"
+#include "Keyboard.h"
 #include "progress/Progress.h"
+#include "record/Recorder.h"
+#include "record/RecordStore.h"
+#include "toolkit/Controls.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Files.h"
 #include "toolkit/System.h"
@@ -173,50 +176,51 @@ TProgressWindow *ProgressWindow()
     return OpenWindow.data();
 }
 
-void ShowProgress(TfrmMain &form)
+void ShowProgress(const TProgressRequest &request)
 {
     if (OpenWindow) {
         OpenWindow->Reload();
     } else {
         TProgressSource source;
-        source.Scheme = form.FSchemeName;
-        source.RecordFile = ChangeFileExt(ExeFileName(), ".db");
+        source.Scheme = request.Scheme;
+        source.RecordFile = request.RecordFile;
         // The day as the record counts days: local time by the wall clock.
         source.Today = QDateTime::fromMSecsSinceEpoch(WallClockMs())
                            .date()
                            .toString(Qt::ISODate)
                            .toStdString();
-        if (form.FSyllables)
-            for (int i = 0; i < form.FSyllables->Count(); ++i)
-                source.Syllables.push_back(
-                    {(*form.FSyllables)[i], form.CodeOf((*form.FSyllables)[i])});
-        if (KB) {
+        for (const auto &[syllable, code] : request.Syllables)
+            source.Syllables.push_back({syllable, code});
+        if (const TKB *keys = request.Keys) {
             // The keys the picture shows: the ; key only where the scheme uses it.
-            for (int slot = 0; slot < (KB->FSemicolonKey ? kKeyCount : kSemicolonSlot); ++slot) {
-                const TKeyInfo &info = KB->FKeyInfo[slot];
+            for (int slot = 0; slot < (keys->FSemicolonKey ? kKeyCount : kSemicolonSlot); ++slot) {
+                const TKeyInfo &info = keys->FKeyInfo[slot];
                 TKeyFace face{info.Left, info.Top, info.Letter, {}};
                 for (int p = 0; p < info.Parts.Count(); ++p)
                     face.Parts << ToUnicode(info.Parts[p]);
                 source.KeyFaces.push_back(face);
             }
-            source.KeySize = QSize(KB->FKeyWidth, KB->FKeyHeight);
-            source.KeyImage = KB->FNormalBitmap.Image();
+            source.KeySize = QSize(keys->FKeyWidth, keys->FKeyHeight);
+            source.KeyImage = keys->FNormalBitmap.Image();
         }
         // The store is asked for at each use: the window may outlive a store that is closed.
-        if (form.FRecorder.Store()) {
-            source.Flush = [&form] {
-                if (TRecordStore *store = form.FRecorder.Store())
+        TRecorder *recorder = request.Recorder;
+        if (recorder && recorder->Store()) {
+            source.Flush = [recorder] {
+                if (TRecordStore *store = recorder->Store())
                     store->Wait();
             };
-            source.Clear = [&form, scheme = form.FSchemeName] {
-                TRecordStore *store = form.FRecorder.Store();
+            source.Clear = [recorder, scheme = request.Scheme, cleared = request.Cleared] {
+                TRecordStore *store = recorder->Store();
                 if (!store || !store->Clear(scheme))
                     return false;
-                form.RecordCleared();
+                if (cleared)
+                    cleared();
                 return true;
             };
         }
-        OpenWindow = new TProgressWindow(std::move(source), form.Handle());
+        OpenWindow = new TProgressWindow(std::move(source),
+                                         request.Owner ? request.Owner->Handle() : nullptr);
         OpenWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
     OpenWindow->show();

@@ -1,7 +1,6 @@
 #include "record/Attempt.h"
 
 #include <algorithm>
-#include <cstring>
 
 bool TAttempt::Missed(int slot) const
 {
@@ -22,20 +21,6 @@ bool TAttempt::Timed(int slot) const
 int CappedGap(int ms)
 {
     return std::min(ms, kGapCapMs);
-}
-
-void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &final)
-{
-    size_t length = 0;
-    if (syllable.compare(0, 2, "zh") == 0 || syllable.compare(0, 2, "ch") == 0 ||
-        syllable.compare(0, 2, "sh") == 0)
-        length = 2;
-    else if (!syllable.empty() && std::strchr("bpmfdtnlgkhjqxrzcsyw", syllable[0]))
-        length = 1;
-    if (length == syllable.size()) // a lone consonant is its own final, as in "m"
-        length = 0;
-    initial = syllable.substr(0, length);
-    final = syllable.substr(length);
 }
 
 std::vector<TOutcome> OutcomesOf(const TAttempt &a)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Scheme.h"
 #include "toolkit/Text.h"
 
 #include <vector>
@@ -57,7 +58,3 @@ struct TOutcome
 };
 // The outcomes of an answer, one per item it counts for.
 std::vector<TOutcome> OutcomesOf(const TAttempt &a);
-
-// A syllable's components: the initial (zh, ch, sh or one consonant; empty for a syllable that
-// starts with a vowel) and the final (the rest, or the whole syllable when there is no initial).
-void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &final);

@@ -1,0 +1,16 @@
+#pragma once
+
+// Names the program writes in more than one place, as UTF-8.
+
+// The settings file's section and its keys.
+namespace settings {
+constexpr char kSection[] = "常规";
+constexpr char kScheme[] = "编码方案";
+constexpr char kHintMode[] = "提示方式";
+constexpr char kPickMode[] = "选题方式";
+constexpr char kCharacters[] = "显示汉字";
+constexpr char kCharactersOnly[] = "只看汉字";
+} // namespace settings
+
+// The program's name and version, as the About box and --version show them.
+constexpr char kVersion[] = "Morvaunt 0.1 20090412";
