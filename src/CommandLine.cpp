@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
-#include "record/StatsCommand.h"
 #include "SchemeCheck.h"
+#include "StatsCommand.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"

@@ -518,7 +518,7 @@ TEST_F(TProgressWindowTest, ClearingAsksFirstAndRemovesOnlyThisSchemesRecord)
     const auto read = [this](const char *scheme) {
         TSchemeRecord record;
         AnsiString error;
-        EXPECT_TRUE(TRecordStore::Read(Db(), Ansi(scheme), record, error)) << error;
+        EXPECT_TRUE(ReadRecord(Db(), Ansi(scheme), record, error)) << error;
         return record;
     };
 

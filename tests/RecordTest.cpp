@@ -2,7 +2,7 @@
 
 #include "pick/WeakTable.h"
 #include "record/RecordStore.h"
-#include "record/StatsCommand.h"
+#include "StatsCommand.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
 
@@ -107,7 +107,7 @@ TSchemeRecord ReadBack(const AnsiString &fileName, const char *scheme = "鹤氏�
 {
     TSchemeRecord record;
     AnsiString error;
-    EXPECT_TRUE(TRecordStore::Read(fileName, Ansi(scheme), record, error)) << error;
+    EXPECT_TRUE(ReadRecord(fileName, Ansi(scheme), record, error)) << error;
     return record;
 }
 
@@ -192,7 +192,7 @@ TEST_F(TRecordTest, TotalsOfEachSyllablePartKeyConfusionAndDay)
 
     std::map<AnsiString, int> medians;
     AnsiString error;
-    ASSERT_TRUE(TRecordStore::ReadMedianTimes(File(), Ansi("鹤氏双拼"), medians, error));
+    ASSERT_TRUE(ReadMedianTimes(File(), Ansi("鹤氏双拼"), medians, error));
     EXPECT_EQ(medians, (std::map<AnsiString, int>{{"zhuang", 1400}, {"zhi", 4300}, {"ang", 1200}}));
 }
 
@@ -217,9 +217,8 @@ TEST_F(TRecordTest, DayMediansGoByLocalDayFromTheFirstDayAsked)
                       });
     std::map<AnsiString, int> medians;
     AnsiString error;
-    ASSERT_TRUE(TRecordStore::ReadDayMedians(File(), Ansi("鹤氏双拼"),
-                                             QDate(2026, 3, 1).startOfDay().toMSecsSinceEpoch(),
-                                             medians, error))
+    ASSERT_TRUE(ReadDayMedians(File(), Ansi("鹤氏双拼"),
+                               QDate(2026, 3, 1).startOfDay().toMSecsSinceEpoch(), medians, error))
         << error;
     EXPECT_EQ(medians, (std::map<AnsiString, int>{
                            {"2026-03-01", 600}, {"2026-03-02", 400}, {"2026-03-03", 900}}));
@@ -509,8 +508,10 @@ TEST(StatsCommand, PrintsEveryLineOfTheSyllableListInOrder)
     char zhuang[100];
     std::snprintf(zhuang, sizeof zhuang, "zhuang\t3\t1\t1200\t%.3f\t1.000\n",
                   3 * (2.0 / 3 * (1 - 130.0 / 1160)) / 5);
-    EXPECT_EQ(out.str(), std::string(zhuang) + "qiu\t1\t0\t\t0.333\t1.000\n"
-                                               "ang\t0\t0\t\t0.000\t1.000\n" + zhuang);
+    EXPECT_EQ(out.str(), std::string(zhuang) +
+                             "qiu\t1\t0\t\t0.333\t1.000\n"
+                             "ang\t0\t0\t\t0.000\t1.000\n" +
+                             zhuang);
     out.str("");
     EXPECT_EQ(PrintStats(Ansi("自然码"), out, err), 0);
     EXPECT_EQ(out.str(), "zhuang\t0\t0\t\t0.000\t1.000\nqiu\t1\t0\t600\t0.333\t1.000\n"
@@ -607,6 +608,43 @@ TEST(StatsCommand, ABadRecordOrAMissingListIsAnErrorNamingTheFile)
     EXPECT_NE(err.str().find("鹤氏双拼.txt"), std::string::npos) << err.str();
 }
 
+// The file's totals are those of the one rule applied in memory, item by item.
+TEST_F(TRecordTest, TheStoreKeepsTheTotalsByTheRuleOfAnAnswer)
+{
+    std::vector<TAttempt> answers = KnownRecord();
+    answers.push_back(Answer("zhang", "vh", 800, 400, {{0, 'v', 'b'}}, kDay2));
+    TStoreRun().Write(File(), answers);
+    TSchemeRecord expected;
+    for (const TAttempt &a : answers)
+        AddAnswer(expected, a);
+    const TSchemeRecord stored = ReadBack(File());
+    EXPECT_EQ(stored.Draws, expected.Draws);
+    using TItems = std::map<AnsiString, TStat> TSchemeRecord::*;
+    for (const TItems items : {&TSchemeRecord::Syllables, &TSchemeRecord::Initials,
+                               &TSchemeRecord::Finals, &TSchemeRecord::Keys}) {
+        ASSERT_EQ((stored.*items).size(), (expected.*items).size());
+        for (const auto &[item, stat] : expected.*items) {
+            const TStat &s = (stored.*items).at(item);
+            EXPECT_EQ(std::make_tuple(s.n, s.m, s.e, s.t, s.k, s.last),
+                      std::make_tuple(stat.n, stat.m, stat.e, stat.t, stat.k, stat.last))
+                << item;
+        }
+    }
+    std::map<std::string, int> storedConfusions, expectedConfusions;
+    for (const TConfusion &c : stored.Confusions)
+        storedConfusions[c.Syllable + ":" + c.Expected + c.Pressed] = c.Count;
+    for (const TConfusion &c : expected.Confusions)
+        expectedConfusions[c.Syllable + ":" + c.Expected + c.Pressed] = c.Count;
+    EXPECT_EQ(storedConfusions, expectedConfusions);
+    EXPECT_EQ(storedConfusions.at("zhang:vb"), 2);
+    ASSERT_EQ(stored.Days.size(), expected.Days.size());
+    for (size_t i = 0; i < stored.Days.size(); ++i) {
+        const TDayFigures &s = stored.Days[i], &e = expected.Days[i];
+        EXPECT_EQ(std::make_tuple(s.Day, s.Attempts, s.Clean, s.Timed, s.CleanMs),
+                  std::make_tuple(e.Day, e.Attempts, e.Clean, e.Timed, e.CleanMs));
+    }
+}
+
 // What the weak-first pick counts in memory during a session is what the store counts on disk.
 TEST_F(TRecordTest, WeakTableCountsAnAnswerAsTheStoreDoes)
 {
@@ -631,8 +669,8 @@ TEST_F(TRecordTest, WeakTableCountsAnAnswerAsTheStoreDoes)
         EXPECT_DOUBLE_EQ(counted.Info(line).Confidence, stored.Info(line).Confidence) << line;
         EXPECT_EQ(counted.Info(line).Last, stored.Info(line).Last) << line;
     }
-    EXPECT_EQ(stored.Info(0).Last, 13); // ba, answered 14th, was shown at draw 13
-    EXPECT_EQ(stored.Info(5).Last, -1); // bang, never
+    EXPECT_EQ(stored.Info(0).Last, 13);        // ba, answered 14th, was shown at draw 13
+    EXPECT_EQ(stored.Info(5).Last, -1);        // bang, never
     EXPECT_GT(stored.Info(5).Confidence, 0.9); // borrowed from b and ang
 }
 

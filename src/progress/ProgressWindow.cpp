@@ -2,6 +2,7 @@
 
 #include "main.h"
 #include "progress/Progress.h"
+#include "record/RecordStore.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Files.h"
 #include "toolkit/System.h"
@@ -107,8 +108,8 @@ void TProgressWindow::Reload()
                                 .startOfDay()
                                 .toMSecsSinceEpoch();
     const bool read =
-        TRecordStore::Read(FSource.RecordFile, FSource.Scheme, record, error) &&
-        TRecordStore::ReadDayMedians(FSource.RecordFile, FSource.Scheme, since, medians, error);
+        ReadRecord(FSource.RecordFile, FSource.Scheme, record, error) &&
+        ReadDayMedians(FSource.RecordFile, FSource.Scheme, since, medians, error);
     FProgress = BuildProgress(FSource.Syllables, record, medians, FSource.Today);
     FMessage->setText(read ? QString() : ToUnicode(error));
     FMessage->setVisible(!read);
