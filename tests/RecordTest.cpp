@@ -18,8 +18,10 @@
 #include <QTest>
 #include <QVariant>
 
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 namespace {
@@ -354,6 +356,149 @@ TEST_F(TRecordTest, AnOlderFileGetsItsTotalsRebuiltFromItsAnswers)
     EXPECT_EQ(migrated.Confusions.size(), 1u);
     EXPECT_EQ(migrated.Days.size(), 1u);
     EXPECT_EQ(migrated.Days[0].Attempts, 3);
+}
+
+// Stands in for the store's pauses: records each, returns at once for the first few, then holds
+// the writer until the test lets it go.
+class TPauses
+{
+public:
+    explicit TPauses(size_t free) : FFree(free)
+    {
+        RecordSeam().BusyMs = 0;
+        RecordSeam().Pause = [this](int ms) {
+            std::unique_lock<std::mutex> lock(FMutex);
+            FAsked.push_back(ms);
+            FChanged.notify_all();
+            FChanged.wait(lock, [this] { return FAsked.size() <= FFree || FGo; });
+        };
+    }
+    ~TPauses()
+    {
+        Go();
+        RecordSeam() = TRecordSeam();
+    }
+    // Returns once the writer has asked for n pauses.
+    std::vector<int> WaitFor(size_t n)
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FChanged.wait(lock, [&] { return FAsked.size() >= n; });
+        return FAsked;
+    }
+    void Go()
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FGo = true;
+        FChanged.notify_all();
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::vector<int> FAsked;
+    size_t FFree;
+    bool FGo = false;
+};
+
+std::vector<QVariantList> Syllables(const AnsiString &fileName)
+{
+    return Rows(fileName, "SELECT syllable FROM attempt ORDER BY id");
+}
+
+bool Has(const AnsiString &text, const char *utf8)
+{
+    return text.find(Ansi(utf8)) != AnsiString::npos;
+}
+
+TEST_F(TRecordTest, ALockHeldLongIsWaitedOutAndTheAnswersWrittenInOrder)
+{
+    TStoreRun run;
+    run.Write(File(), {Answer("ba", "ba", 500, 500)});
+    std::vector<AnsiString> messages;
+    {
+        // Another program holds the write lock, through SQLite's own locking.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
+        other.setDatabaseName(ToUnicode(File()));
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        {
+            TPauses pauses(7);
+            TRecordStore store(File(), [&](const AnsiString &m) { messages.push_back(m); });
+            store.Add(Answer("qiu", "qq", 500, 500));
+            store.Add(Answer("zhuang", "vl", 500, 500));
+            // Each pause twice the last, up to 5 s.
+            EXPECT_EQ(pauses.WaitFor(8),
+                      (std::vector<int>{250, 500, 1000, 2000, 4000, 5000, 5000, 5000}));
+            store.Add(Answer("zhi", "vi", 500, 500));
+            store.Wait(); // the window is not held up by the wait
+            EXPECT_FALSE(store.Failed());
+            EXPECT_FALSE(store.Clear(Ansi("鹤氏双拼"))) << "nothing is cleared while answers wait";
+            QCoreApplication::processEvents();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(Has(messages[0], "暂时无法写入")) << messages[0];
+            EXPECT_NE(messages[0].find(File()), AnsiString::npos);
+            EXPECT_FALSE(Has(messages[0], "不会被记录"));
+            EXPECT_EQ(Syllables(File()).size(), 1u);
+
+            ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+            other.close();
+            pauses.Go();
+        }
+    }
+    QSqlDatabase::removeDatabase("other");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1u) << "nothing is lost";
+    EXPECT_EQ(Syllables(File()), (std::vector<QVariantList>{{"ba"}, {"qiu"}, {"zhuang"}, {"zhi"}}));
+    EXPECT_EQ(ReadBack(File()).Draws, 4);
+}
+
+TEST_F(TRecordTest, AWriteThatFailsOnceIsWrittenOnTheNextTry)
+{
+    TPauses pauses(100);
+    int faults = 1;
+    RecordSeam().Fault = [&faults] { return faults-- > 0 ? Ansi("磁盘已满") : AnsiString(); };
+    std::vector<AnsiString> messages;
+    {
+        TRecordStore store(File(), [&](const AnsiString &m) { messages.push_back(m); });
+        store.Add(Answer("qiu", "qq", 500, 500));
+        store.Add(Answer("ba", "ba", 500, 500));
+        EXPECT_EQ(pauses.WaitFor(1), std::vector<int>{250});
+        store.Wait();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(Has(messages[0], "暂时无法写入"));
+    EXPECT_TRUE(Has(messages[0], "磁盘已满"));
+    EXPECT_EQ(Syllables(File()), (std::vector<QVariantList>{{"qiu"}, {"ba"}}));
+    EXPECT_EQ(pauses.WaitFor(1).size(), 1u) << "tried again once";
+}
+
+TEST_F(TRecordTest, AnswersStillUnwrittenAtCloseAreCountedAsLost)
+{
+    const struct
+    {
+        int answers;
+        const char *count; // in the message
+    } rows[] = {{3, "有 3 次答题"}, {int(TRecordStore::kMaxWaiting) + 2, "有 10002 次答题"}};
+    for (const auto &row : rows) {
+        TPauses pauses(0);
+        RecordSeam().Fault = [] { return Ansi("磁盘已满"); };
+        std::vector<AnsiString> messages;
+        {
+            TRecordStore store(File(), [&](const AnsiString &m) { messages.push_back(m); });
+            for (int i = 0; i < row.answers; ++i)
+                store.Add(Answer("ba", "ba", 500, 500));
+            pauses.WaitFor(1);
+            store.Wait();
+            QCoreApplication::processEvents();
+            pauses.Go();
+        }
+        ASSERT_EQ(messages.size(), 2u) << row.answers;
+        EXPECT_TRUE(Has(messages[0], "暂时无法写入"));
+        EXPECT_TRUE(Has(messages[1], row.count)) << messages[1];
+        EXPECT_TRUE(Has(messages[1], "磁盘已满"));
+        EXPECT_EQ(Syllables(File()).size(), 0u);
+    }
 }
 
 // The window records what the learner does, timed by the seam's clock.

@@ -6,10 +6,16 @@
 #include <QFileInfo>
 #include <QObject>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
 namespace {
 
-// How long a write waits on another connection's lock before it fails.
-constexpr int kBusyMs = 5000;
+// The pause before a failed write is tried again: doubled each time up to the last.
+constexpr int kFirstPauseMs = 250;
+constexpr int kLastPauseMs = 5000;
 
 // Writable by us, and marked writable for someone: a file or folder with no write permission at all
 // is taken as read-only even by a user who could write it anyway.
@@ -31,6 +37,26 @@ void CheckWritable(const AnsiString &fileName)
 
 } // namespace
 
+TRecordSeam &RecordSeam()
+{
+    static TRecordSeam seam;
+    return seam;
+}
+
+AnsiString RecordWaitingMessage(const AnsiString &fileName, const AnsiString &reason)
+{
+    return Ansi("学习记录文件“") + fileName + Ansi("”暂时无法写入：") + reason +
+           Ansi("。\r\n练习照常进行，答题先留在内存中，等文件可以写入时按顺序补写。");
+}
+
+AnsiString RecordLostMessage(const AnsiString &fileName, const AnsiString &reason, int lost)
+{
+    char count[32];
+    std::snprintf(count, sizeof count, "%d", lost);
+    return Ansi("学习记录文件“") + fileName + Ansi("”一直无法写入：") + reason + Ansi("。\r\n有 ") +
+           count + Ansi(" 次答题没能记录下来。");
+}
+
 AnsiString RecordFailureMessage(const AnsiString &fileName, const AnsiString &reason)
 {
     return Ansi("学习记录文件“") + fileName + Ansi("”无法使用：") + reason +
@@ -51,6 +77,8 @@ TRecordStore::~TRecordStore()
     }
     FWake.notify_all();
     FThread.join();
+    if (FLost > 0 && FOnFailure)
+        FOnFailure(RecordLostMessage(FFileName, FFault, FLost));
 }
 
 void TRecordStore::Add(TAttempt attempt)
@@ -59,6 +87,10 @@ void TRecordStore::Add(TAttempt attempt)
         std::lock_guard<std::mutex> lock(FMutex);
         if (FFailed)
             return;
+        if (FQueue.size() >= kMaxWaiting) {
+            ++FLost;
+            return;
+        }
         FQueue.push_back({std::move(attempt), AnsiString()});
     }
     FWake.notify_one();
@@ -68,19 +100,27 @@ bool TRecordStore::Clear(const AnsiString &scheme)
 {
     {
         std::lock_guard<std::mutex> lock(FMutex);
-        if (FFailed)
+        if (FFailed || FFaulty)
             return false;
+        FClearDone = false;
         FQueue.push_back({TAttempt(), scheme});
     }
     FWake.notify_one();
-    Wait();
-    return !Failed();
+    std::unique_lock<std::mutex> lock(FMutex);
+    FIdle.wait(lock, [this] { return FClearDone || FFailed || FFaulty; });
+    if (FClearDone)
+        return FCleared;
+    // Held up behind answers that wait: the record stays as it is.
+    FQueue.erase(std::remove_if(FQueue.begin() + 1, FQueue.end(),
+                                [](const TJob &job) { return !job.ClearScheme.empty(); }),
+                 FQueue.end());
+    return false;
 }
 
 void TRecordStore::Wait()
 {
     std::unique_lock<std::mutex> lock(FMutex);
-    FIdle.wait(lock, [this] { return FQueue.empty() && !FBusy; });
+    FIdle.wait(lock, [this] { return (FQueue.empty() && !FBusy) || FFailed || FFaulty; });
 }
 
 bool TRecordStore::Failed() const
@@ -89,50 +129,125 @@ bool TRecordStore::Failed() const
     return FFailed;
 }
 
+void TRecordStore::Tell(const AnsiString &message)
+{
+    if (FOnFailure)
+        QMetaObject::invokeMethod(
+            FContext.get(), [this, message] { FOnFailure(message); }, Qt::QueuedConnection);
+}
+
+void TRecordStore::Pause(int ms)
+{
+    if (RecordSeam().Pause) {
+        RecordSeam().Pause(ms);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(FMutex);
+    FWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return FStopping; });
+}
+
+void TRecordStore::Step(std::unique_ptr<TConnection> &connection, const TJob *job)
+{
+    if (!connection) {
+        CheckWritable(FFileName);
+        auto opened = std::make_unique<TConnection>(FFileName, RecordSeam().BusyMs);
+        OpenForWriting(opened->Db());
+        connection = std::move(opened);
+        return;
+    }
+    if (RecordSeam().Fault) {
+        const AnsiString fault = RecordSeam().Fault();
+        if (!fault.empty())
+            throw ERecord{fault, true};
+    }
+    QSqlDatabase db = connection->Db();
+    TTransaction transaction(db);
+    if (job->ClearScheme.empty())
+        WriteAnswer(db, job->Attempt);
+    else
+        ClearScheme(db, job->ClearScheme);
+    transaction.Commit();
+}
+
 void TRecordStore::Run()
 {
-    const auto fail = [this](const AnsiString &reason) {
-        {
-            std::lock_guard<std::mutex> lock(FMutex);
-            FFailed = true;
-            FQueue.clear();
-        }
-        const AnsiString message = RecordFailureMessage(FFileName, reason);
-        if (FOnFailure)
-            QMetaObject::invokeMethod(
-                FContext.get(), [this, message] { FOnFailure(message); }, Qt::QueuedConnection);
-    };
     std::unique_ptr<TConnection> connection;
-    try {
-        CheckWritable(FFileName);
-        connection = std::make_unique<TConnection>(FFileName, kBusyMs);
-        OpenForWriting(connection->Db());
-    } catch (const ERecord &error) {
-        fail(error.Reason);
-    }
+    int pause = kFirstPauseMs;
     for (;;) {
-        TJob job;
+        std::optional<TJob> job;
+        bool stopping = false;
         {
             std::unique_lock<std::mutex> lock(FMutex);
-            FBusy = false;
-            FIdle.notify_all();
-            FWake.wait(lock, [this] { return !FQueue.empty() || FStopping; });
-            if (FQueue.empty())
+            if (FFailed) {
+                FBusy = false;
+                FIdle.notify_all();
                 break;
-            job = std::move(FQueue.front());
-            FQueue.pop_front();
-            FBusy = true;
+            }
+            if (connection) {
+                if (FQueue.empty()) {
+                    FBusy = false;
+                    FIdle.notify_all();
+                }
+                FWake.wait(lock, [this] { return !FQueue.empty() || FStopping; });
+                if (FQueue.empty())
+                    break;
+                FBusy = true;
+                // Taken off the queue only once it is written.
+                job = FQueue.front();
+            }
+            stopping = FStopping;
         }
         try {
-            QSqlDatabase db = connection->Db();
-            TTransaction transaction(db);
-            if (job.ClearScheme.empty())
-                WriteAnswer(db, job.Attempt);
-            else
-                ClearScheme(db, job.ClearScheme);
-            transaction.Commit();
+            Step(connection, job ? &*job : nullptr);
+            std::lock_guard<std::mutex> lock(FMutex);
+            FFaulty = false;
+            if (job) {
+                FQueue.pop_front();
+                if (!job->ClearScheme.empty()) {
+                    FClearDone = true;
+                    FCleared = true;
+                    FIdle.notify_all();
+                }
+            }
+            pause = kFirstPauseMs;
         } catch (const ERecord &error) {
-            fail(error.Reason);
+            if (!error.Transient) {
+                connection.reset();
+                std::lock_guard<std::mutex> lock(FMutex);
+                // Told before anyone waiting on the store is let go.
+                Tell(RecordFailureMessage(FFileName, error.Reason));
+                FFailed = true;
+                FQueue.clear();
+                FIdle.notify_all();
+                break;
+            }
+            {
+                std::lock_guard<std::mutex> lock(FMutex);
+                if (job && !job->ClearScheme.empty()) {
+                    // A clear is asked for while the learner waits: it is not tried again.
+                    FQueue.pop_front();
+                    FClearDone = true;
+                    FCleared = false;
+                    FIdle.notify_all();
+                    continue;
+                }
+                FFault = error.Reason;
+                if (stopping) {
+                    // The last try at close: what is still unwritten is lost.
+                    for (const TJob &waiting : FQueue)
+                        FLost += int(waiting.ClearScheme.empty());
+                    FQueue.clear();
+                    break;
+                }
+                // Told before anyone waiting on the store is let go.
+                if (!FToldWaiting)
+                    Tell(RecordWaitingMessage(FFileName, error.Reason));
+                FToldWaiting = true;
+                FFaulty = true;
+                FIdle.notify_all();
+            }
+            Pause(pause);
+            pause = std::min(pause * 2, kLastPauseMs);
         }
     }
 }
