@@ -358,6 +358,38 @@ TEST_F(TRecordTest, AnOlderFileGetsItsTotalsRebuiltFromItsAnswers)
     EXPECT_EQ(migrated.Days[0].Attempts, 3);
 }
 
+TEST_F(TRecordTest, ADamagedFileIsReportedAndLeftAsItIs)
+{
+    std::vector<TAttempt> answers;
+    for (int i = 0; i < 20; ++i)
+        answers.push_back(Answer(i % 2 ? "zhuang" : "qiu", "vl", 500, 500));
+    TStoreRun().Write(File(), answers);
+    // A valid header, and one page of an index overwritten.
+    const int pageSize = Rows(File(), "PRAGMA page_size")[0][0].toInt();
+    const int page =
+        Rows(File(), "SELECT rootpage FROM sqlite_master WHERE name = 'attempt_scheme'")[0][0]
+            .toInt();
+    ASSERT_GT(page, 1);
+    {
+        QFile file(ToUnicode(File()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(page - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\xA5')), pageSize);
+    }
+    const QByteArray before = Hash(File());
+    const QStringList filesBefore = QDir(FDir.path()).entryList(QDir::Files);
+
+    TStoreRun run;
+    bool failed = false;
+    run.Write(File(), {Answer("qiu", "qq", 500, 500)}, &failed);
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(run.Messages.size(), 1u);
+    EXPECT_NE(run.Messages[0].find(Ansi("已损坏")), AnsiString::npos) << run.Messages[0];
+    EXPECT_NE(run.Messages[0].find(File()), AnsiString::npos);
+    EXPECT_EQ(Hash(File()), before);
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), filesBefore);
+}
+
 // Stands in for the store's pauses: records each, returns at once for the first few, then holds
 // the writer until the test lets it go.
 class TPauses
@@ -607,6 +639,33 @@ TEST_F(TRecordingWindowTest, ABadFileIsReportedOnceAndTheDrillGoesOn)
     form->Close();
     EXPECT_EQ(Hash(Db()),
               QCryptographicHash::hash("not a database at all", QCryptographicHash::Sha256));
+}
+
+// In the window the damaged file is told once and the drill goes on.
+TEST_F(TRecordingWindowTest, ADamagedFileIsReportedOnceAndTheDrillGoesOn)
+{
+    std::vector<TAttempt> answers(20, Answer("zhuang", "vl", 500, 500));
+    TStoreRun().Write(Db(), answers);
+    const int pageSize = Rows(Db(), "PRAGMA page_size")[0][0].toInt();
+    const int page =
+        Rows(Db(), "SELECT rootpage FROM sqlite_master WHERE name = 'attempt_shown'")[0][0].toInt();
+    {
+        QFile file(ToUnicode(Db()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(page - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\xA5')), pageSize);
+    }
+    const QByteArray before = Hash(Db());
+    Start();
+    Type(500, "vl");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !seam.Messages.empty(); }, 5000));
+    Type(500, "vl");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seam.Messages.size(), 1u);
+    EXPECT_NE(seam.Messages[0].Text.find(Ansi("已损坏")), AnsiString::npos);
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 100%，每个音节 0.5 秒"));
+    form->Close();
+    EXPECT_EQ(Hash(Db()), before);
 }
 
 TEST(SessionStatus, Table)

@@ -180,6 +180,17 @@ void MigrateFrom1(const QSqlDatabase &db)
     }
 }
 
+// SQLite's quick check of every page of the file: a damaged file is not written into.
+void CheckIntact(const QSqlDatabase &db)
+{
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")))
+        throw RecordError("文件已损坏", check.lastError());
+    const QString result = check.next() ? check.value(0).toString() : QString();
+    if (result != QLatin1String("ok"))
+        throw ERecord{Ansi("文件已损坏") + " (" + FromUnicode(result) + ")"};
+}
+
 ERecord NotOurs()
 {
     return ERecord{Ansi("不是本程序的学习记录文件")};
@@ -217,6 +228,8 @@ int VersionOf(const QSqlDatabase &db)
 void OpenForWriting(QSqlDatabase db)
 {
     const int version = VersionOf(db);
+    if (version > 0)
+        CheckIntact(db);
     if (version == 0) {
         Exec(db, "PRAGMA journal_mode = WAL");
         TTransaction transaction(db);
