@@ -24,6 +24,9 @@
 #include <mutex>
 #include <sstream>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 namespace {
 
 // 2026-03-01 12:00 local time, and a day later.
@@ -847,6 +850,93 @@ TEST_F(TRecordTest, TheStoreKeepsTheTotalsByTheRuleOfAnAnswer)
         EXPECT_EQ(std::make_tuple(s.Day, s.Attempts, s.Clean, s.Timed, s.CleanMs),
                   std::make_tuple(e.Day, e.Attempts, e.Clean, e.Timed, e.CleanMs));
     }
+}
+
+// While alive, this thread's file access is that of an ordinary user, so that a folder without
+// write permission is one for root too (root passes over permissions otherwise).
+class TOrdinaryUser
+{
+public:
+    TOrdinaryUser()
+    {
+        if (geteuid() == 0)
+            setfsuid(65534);
+    }
+    ~TOrdinaryUser()
+    {
+        if (geteuid() == 0)
+            setfsuid(0);
+    }
+};
+
+void SetPermissions(const QString &path, QFile::Permissions permissions)
+{
+    ASSERT_TRUE(QFile::setPermissions(path, permissions)) << path.toStdString();
+}
+
+constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions kEnterable =
+    kReadable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+// The record and a refused file in folders nobody may write: both are read (or refused) without
+// a write, and no file is left beside them.
+TEST(RecordReaders, ReadAFolderNobodyMayWriteAndLeaveNoFileBehind)
+{
+    TAppFolder folder;
+    folder.CopyShippedData();
+    folder.Write("py.txt", "qiu\r\nba\r\n");
+    const AnsiString db = folder.Path() + "Morvaunt.db";
+    TStoreRun().Write(db, {Answer("qiu", "qq", 500, 500), Answer("qiu", "qq", 700, 500)});
+    QTemporaryDir other;
+    const AnsiString newer = TempName(other, "Morvaunt.db");
+    Sql(newer, {"PRAGMA journal_mode = WAL", "CREATE TABLE meta (key TEXT, value TEXT)",
+                "INSERT INTO meta VALUES ('program', 'Morvaunt')",
+                "INSERT INTO meta VALUES ('schema', '3')"});
+    const QString app = QFileInfo(ToUnicode(db)).path();
+    const QStringList appFiles = QDir(app).entryList(QDir::Files | QDir::Hidden);
+    const QStringList otherFiles = QDir(other.path()).entryList(QDir::Files | QDir::Hidden);
+    const QByteArray dbBefore = Hash(db), newerBefore = Hash(newer);
+    {
+        // Where the folder may be written, reading leaves nothing behind either.
+        TSchemeRecord record;
+        AnsiString error;
+        EXPECT_TRUE(ReadRecord(db, Ansi("鹤氏双拼"), record, error)) << error;
+        EXPECT_FALSE(ReadRecord(newer, Ansi("鹤氏双拼"), record, error));
+        EXPECT_EQ(QDir(app).entryList(QDir::Files | QDir::Hidden), appFiles);
+        EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden), otherFiles);
+    }
+    for (const QString &dir : {app, other.path()}) {
+        for (const QString &name : QDir(dir).entryList(QDir::Files))
+            SetPermissions(dir + "/" + name, kReadable);
+        SetPermissions(dir, kEnterable);
+    }
+    {
+        TOrdinaryUser user;
+        // The folder is really closed to writing.
+        QFile probe(app + "/probe");
+        EXPECT_FALSE(probe.open(QIODevice::WriteOnly));
+
+        TSchemeRecord record;
+        AnsiString error;
+        EXPECT_TRUE(ReadRecord(db, Ansi("鹤氏双拼"), record, error)) << error;
+        EXPECT_EQ(record.Syllables["qiu"].n, 2);
+        std::ostringstream out, err;
+        EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0) << err.str();
+        EXPECT_EQ(out.str().substr(0, 15), "qiu\t2\t0\t1100\t0.") << out.str();
+        EXPECT_EQ(err.str(), "");
+
+        EXPECT_FALSE(ReadRecord(newer, Ansi("鹤氏双拼"), record, error));
+        EXPECT_NE(error.find(Ansi("更新版本")), AnsiString::npos) << error;
+        EXPECT_NE(error.find(newer), AnsiString::npos) << error;
+        // Said as a reader would: nothing of a drill going on.
+        EXPECT_EQ(error.find(Ansi("练习")), AnsiString::npos) << error;
+    }
+    EXPECT_EQ(QDir(app).entryList(QDir::Files | QDir::Hidden), appFiles);
+    EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden), otherFiles);
+    EXPECT_EQ(Hash(db), dbBefore);
+    EXPECT_EQ(Hash(newer), newerBefore);
+    for (const QString &dir : {app, other.path()})
+        SetPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // What the weak-first pick counts in memory during a session is what the store counts on disk.

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUrl>
 
 #include <atomic>
 
@@ -77,7 +78,18 @@ TConnection::TConnection(const AnsiString &fileName, int busyMs) : FName(NewConn
 
 TConnection::TConnection(const AnsiString &fileName) : FName(NewConnectionName())
 {
-    Open(ToUnicode(fileName), QStringLiteral("QSQLITE_OPEN_READONLY"));
+    const QString name = ToUnicode(fileName);
+    // A writer keeps its log and its shared memory beside the file while it is open, and removes
+    // them at its close: without them there is nothing but the file to read.
+    if (QFileInfo::exists(name + QStringLiteral("-wal")) ||
+        QFileInfo::exists(name + QStringLiteral("-shm"))) {
+        Open(name, QStringLiteral("QSQLITE_OPEN_READONLY"));
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(QFileInfo(name).absoluteFilePath());
+    url.setQuery(QStringLiteral("immutable=1"));
+    Open(url.toString(QUrl::FullyEncoded),
+         QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
 }
 
 void TConnection::Open(const QString &name, const QString &options)

@@ -65,7 +65,9 @@ class TConnection
 public:
     // For writing, waiting up to busyMs on another connection's lock.
     TConnection(const AnsiString &fileName, int busyMs);
-    // For reading only.
+    // For reading only. A file with no write-ahead log beside it (no writer has it open) is
+    // opened as unchanging, so that reading needs no write access anywhere and leaves no file
+    // behind.
     explicit TConnection(const AnsiString &fileName);
     ~TConnection();
     TConnection(const TConnection &) = delete;

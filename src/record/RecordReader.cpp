@@ -1,7 +1,6 @@
 #include "record/RecordReader.h"
 
 #include "record/Database.h"
-#include "record/RecordStore.h"
 #include "record/Schema.h"
 
 #include <QDateTime>
@@ -12,6 +11,12 @@
 #include <vector>
 
 namespace {
+
+// Said where the file is read: the window's progress and the command line.
+AnsiString ReadFailureMessage(const AnsiString &fileName, const AnsiString &reason)
+{
+    return Ansi("学习记录文件“") + fileName + Ansi("”无法读取：") + reason + Ansi("。");
+}
 
 // Runs read on a read-only connection to an existing file of ours; a missing file is read as
 // empty. False, with the message for the learner, when the file cannot be read.
@@ -27,7 +32,7 @@ bool ReadFile(const AnsiString &fileName, AnsiString &error,
         read(connection.Db());
         return true;
     } catch (const ERecord &failure) {
-        error = RecordFailureMessage(fileName, failure.Reason);
+        error = ReadFailureMessage(fileName, failure.Reason);
         return false;
     }
 }
