@@ -73,6 +73,18 @@ TEST(AddAnswer, Table)
          {Answer("ang", "AH", 600, 600, {{0, 'a', 'o'}, {0, 'a', 'e'}})},
          "draws 1 s:ang 1/1/0/0/1@1 i: 1/1/0/0/1@1 f:ang 1/0/1/600/0@1 k:a 1/1/0/0/1@1"
          " k:h 1/0/1/600/0@1 c:ang:ao=1 c:ang:ae=1 d:2026-03-01 1/0/0/0"},
+        {"a gap of exactly 12,000 ms is usable, capped at 3,000 ms",
+         {Answer("ba", "ba", 12000, 400)},
+         "draws 1 s:ba 1/0/1/1700/0@1 i:b 1/0/1/3000/0@1 f:a 1/0/1/400/0@1"
+         " k:a 1/0/1/400/0@1 k:b 1/0/1/3000/0@1 d:2026-03-01 1/1/1/3400"},
+        {"one of 12,001 ms is not: the learner was away",
+         {Answer("ba", "ba", 400, 12001)},
+         "draws 1 s:ba 1/0/0/0/0@1 i:b 1/0/0/0/0@1 f:a 1/0/0/0/0@1"
+         " k:a 1/0/0/0/0@1 k:b 1/0/0/0/0@1 d:2026-03-01 1/1/0/0"},
+        {"the second gap is capped like the first",
+         {Answer("ba", "ba", 400, 12000)},
+         "draws 1 s:ba 1/0/1/1700/0@1 i:b 1/0/1/400/0@1 f:a 1/0/1/3000/0@1"
+         " k:a 1/0/1/3000/0@1 k:b 1/0/1/400/0@1 d:2026-03-01 1/1/1/3400"},
         {"answers add up, each item marked at its latest draw",
          {Answer("ba", "ba", 400, 400), Answer("bo", "bo", 600, 200, {{1, 'o', 'p'}}),
           Answer("ba", "ba", 200, 200)},
