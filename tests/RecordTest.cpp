@@ -116,6 +116,22 @@ TSchemeRecord ReadBack(const AnsiString &fileName, const char *scheme = "鹤氏�
     return record;
 }
 
+// The same stats of every syllable, initial, final and key in both.
+void ExpectSameItems(const TSchemeRecord &actual, const TSchemeRecord &expected)
+{
+    using TItems = std::map<AnsiString, TStat> TSchemeRecord::*;
+    for (const TItems items : {&TSchemeRecord::Syllables, &TSchemeRecord::Initials,
+                               &TSchemeRecord::Finals, &TSchemeRecord::Keys}) {
+        ASSERT_EQ((actual.*items).size(), (expected.*items).size());
+        for (const auto &[item, stat] : expected.*items) {
+            const TStat &a = (actual.*items).at(item);
+            EXPECT_EQ(std::make_tuple(a.n, a.m, a.e, a.t, a.k, a.last),
+                      std::make_tuple(stat.n, stat.m, stat.e, stat.t, stat.k, stat.last))
+                << item;
+        }
+    }
+}
+
 class TRecordTest : public testing::Test
 {
 protected:
@@ -345,17 +361,7 @@ TEST_F(TRecordTest, AnOlderFileGetsItsTotalsRebuiltFromItsAnswers)
                Answer("zhuang", "vl", 500, 500)});
     const TSchemeRecord migrated = ReadBack(File("old.db")), recorded = ReadBack(File("new.db"));
     EXPECT_EQ(migrated.Draws, 3);
-    using TItems = std::map<AnsiString, TStat> TSchemeRecord::*;
-    for (const TItems items : {&TSchemeRecord::Syllables, &TSchemeRecord::Initials,
-                               &TSchemeRecord::Finals, &TSchemeRecord::Keys}) {
-        ASSERT_EQ((migrated.*items).size(), (recorded.*items).size());
-        for (const auto &[item, stat] : recorded.*items) {
-            const TStat &m = (migrated.*items).at(item);
-            EXPECT_EQ(std::make_tuple(m.n, m.m, m.e, m.t, m.k, m.last),
-                      std::make_tuple(stat.n, stat.m, stat.e, stat.t, stat.k, stat.last))
-                << item;
-        }
-    }
+    ExpectSameItems(migrated, recorded);
     EXPECT_EQ(migrated.Confusions.size(), 1u);
     EXPECT_EQ(migrated.Days.size(), 1u);
     EXPECT_EQ(migrated.Days[0].Attempts, 3);
@@ -826,17 +832,7 @@ TEST_F(TRecordTest, TheStoreKeepsTheTotalsByTheRuleOfAnAnswer)
         AddAnswer(expected, a);
     const TSchemeRecord stored = ReadBack(File());
     EXPECT_EQ(stored.Draws, expected.Draws);
-    using TItems = std::map<AnsiString, TStat> TSchemeRecord::*;
-    for (const TItems items : {&TSchemeRecord::Syllables, &TSchemeRecord::Initials,
-                               &TSchemeRecord::Finals, &TSchemeRecord::Keys}) {
-        ASSERT_EQ((stored.*items).size(), (expected.*items).size());
-        for (const auto &[item, stat] : expected.*items) {
-            const TStat &s = (stored.*items).at(item);
-            EXPECT_EQ(std::make_tuple(s.n, s.m, s.e, s.t, s.k, s.last),
-                      std::make_tuple(stat.n, stat.m, stat.e, stat.t, stat.k, stat.last))
-                << item;
-        }
-    }
+    ExpectSameItems(stored, expected);
     std::map<std::string, int> storedConfusions, expectedConfusions;
     for (const TConfusion &c : stored.Confusions)
         storedConfusions[c.Syllable + ":" + c.Expected + c.Pressed] = c.Count;

@@ -62,18 +62,11 @@ bool ReadRecord(const AnsiString &fileName, const AnsiString &scheme, TSchemeRec
         TStatement stats(db, "SELECT kind, item, n, m, e, t, k, last FROM stat WHERE scheme = ?");
         stats.Run(name);
         while (stats.Next()) {
-            TStat stat;
-            stat.n = stats.Value(2).toInt();
-            stat.m = stats.Value(3).toInt();
-            stat.e = stats.Value(4).toDouble();
-            stat.t = stats.Value(5).toDouble();
-            stat.k = stats.Value(6).toInt();
-            stat.last = stats.Value(7).toLongLong();
             std::map<AnsiString, TStat> *items[] = {&record.Syllables, &record.Initials,
                                                     &record.Finals, &record.Keys};
             const int kind = stats.Value(0).toInt();
             if (kind >= 0 && kind < 4)
-                (*items[kind])[stats.Value(1).toString().toStdString()] = stat;
+                (*items[kind])[stats.Value(1).toString().toStdString()] = StatOf(stats, 2);
         }
         TStatement confusions(db, "SELECT syllable, expected, pressed, count FROM confusion"
                                   " WHERE scheme = ? ORDER BY syllable, count DESC");

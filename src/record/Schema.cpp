@@ -71,15 +71,8 @@ public:
             TStatement read(FDb, "SELECT n, m, e, t, k, last FROM stat WHERE scheme = ?"
                                  " AND kind = ? AND item = ?");
             read.Run(FScheme, int(kind), Latin1(item));
-            if (read.Next()) {
-                TStat &stat = found->second;
-                stat.n = read.Value(0).toInt();
-                stat.m = read.Value(1).toInt();
-                stat.e = read.Value(2).toDouble();
-                stat.t = read.Value(3).toDouble();
-                stat.k = read.Value(4).toInt();
-                stat.last = read.Value(5).toLongLong();
-            }
+            if (read.Next())
+                found->second = StatOf(read, 0);
         }
         return &found->second;
     }
@@ -266,6 +259,18 @@ void WriteAnswer(const QSqlDatabase &db, const TAttempt &a)
         TStatement(db, "INSERT INTO wrong (attempt, slot, expected, pressed) VALUES (?, ?, ?, ?)")
             .Run(id, wrong.Slot, Key(wrong.Expected), Key(wrong.Pressed));
     AddToTotals(db, a);
+}
+
+TStat StatOf(const TStatement &row, int first)
+{
+    TStat stat;
+    stat.n = row.Value(first).toInt();
+    stat.m = row.Value(first + 1).toInt();
+    stat.e = row.Value(first + 2).toDouble();
+    stat.t = row.Value(first + 3).toDouble();
+    stat.k = row.Value(first + 4).toInt();
+    stat.last = row.Value(first + 5).toLongLong();
+    return stat;
 }
 
 void ClearScheme(const QSqlDatabase &db, const AnsiString &name)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "record/Attempt.h"
+#include "record/Stats.h"
 #include "toolkit/Text.h"
 
 class QSqlDatabase;
+class TStatement;
 
 // The record file's tables and their versions, and the statements that write an answer into them.
 
@@ -21,6 +23,9 @@ void OpenForWriting(QSqlDatabase db);
 
 // One answer: its row, its wrong keys, and what it adds to the scheme's totals.
 void WriteAnswer(const QSqlDatabase &db, const TAttempt &answer);
+
+// The stat table's n, m, e, t, k and last, read from a row from its column first on.
+TStat StatOf(const TStatement &row, int first);
 
 // Removes everything recorded under one scheme.
 void ClearScheme(const QSqlDatabase &db, const AnsiString &scheme);
