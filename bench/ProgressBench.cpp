@@ -129,7 +129,7 @@ AnsiString YearFile(TfrmMain &form)
     TSchemeRecord record;
     AnsiString error;
     if (!QFile::exists(cached) ||
-        !TRecordStore::Read(FromUnicode(cached), form.FSchemeName, record, error) ||
+        !ReadRecord(FromUnicode(cached), form.FSchemeName, record, error) ||
         record.Draws != kYearAttempts) {
         QFile::remove(cached);
         std::fprintf(stderr, "writing a year of answers to %s once, which takes minutes\n",
@@ -211,12 +211,11 @@ void ReadProgress(benchmark::State &state)
     for (auto _ : state) {
         TSchemeRecord record;
         AnsiString error;
-        if (!TRecordStore::Read(fileName, window.Form().FSchemeName, record, error))
+        if (!ReadRecord(fileName, window.Form().FSchemeName, record, error))
             state.SkipWithError(error.c_str());
         std::map<AnsiString, int> medians;
-        if (!TRecordStore::ReadDayMedians(fileName, window.Form().FSchemeName,
-                                          kLastDay - (kChartDays - 1) * 24LL * 3600 * 1000, medians,
-                                          error))
+        if (!ReadDayMedians(fileName, window.Form().FSchemeName,
+                            kLastDay - (kChartDays - 1) * 24LL * 3600 * 1000, medians, error))
             state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(BuildProgress(syllables, record, medians, "2026-12-16"));
     }

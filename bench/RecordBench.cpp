@@ -77,8 +77,7 @@ void ReadSchemeRecord(benchmark::State &state)
     for (auto _ : state) {
         TSchemeRecord record;
         AnsiString error;
-        if (!TRecordStore::Read(file, Ansi("鹤氏双拼"), record, error) ||
-            record.Syllables.size() != 405) {
+        if (!ReadRecord(file, Ansi("鹤氏双拼"), record, error) || record.Syllables.size() != 405) {
             state.SkipWithError("the record was not read");
             break;
         }

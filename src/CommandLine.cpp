@@ -1,9 +1,8 @@
 #include "CommandLine.h"
 
 #include "Names.h"
-
-#include "record/StatsCommand.h"
 #include "SchemeCheck.h"
+#include "StatsCommand.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"

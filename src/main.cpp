@@ -3,6 +3,7 @@
 #include "Names.h"
 #include "SchemeChooser.h"
 #include "progress/Progress.h"
+#include "record/RecordStore.h"
 #include "simString.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Exceptions.h"
@@ -251,7 +252,7 @@ void TfrmMain::ReadWeakTable()
     AnsiString error;
     // A record that cannot be read is told once by the store that writes it; until then the
     // pick knows nothing, as for a new learner.
-    TRecordStore::Read(ChangeFileExt(ExeFileName(), ".db"), FSchemeName, record, error);
+    ReadRecord(ChangeFileExt(ExeFileName(), ".db"), FSchemeName, record, error);
     FWeak.Reset(record, *FSyllables);
     FPicker.Weak = [this](int line) { return FWeak.Info(line); };
     // Draw numbers only grow, so that nothing shown this session looks shown in the future.

@@ -3,6 +3,7 @@
 #include "progress/ProgressModel.h"
 #include "progress/ProgressWindow.h"
 #include "record/RecordStore.h"
+#include "StatsCommand.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
 
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -152,6 +154,51 @@ TEST(ProgressModel, CellsShowConfidencePaleWhenThinAndOutlinedWhenNeverSeen)
     EXPECT_EQ(grid.Rows[0].Fill, ConfidenceColor(RawConfidence(record.Initials["b"])));
     EXPECT_EQ(grid.Columns[0].Fill, PaleColor(ConfidenceColor(RawConfidence(record.Finals["a"]))));
     EXPECT_EQ(grid.Rows[1].Fill, PaleColor(0xCC0000));
+}
+
+TEST(ProgressModel, ASyllableAnsweredThreeTimesIsNoLongerPale)
+{
+    for (const int n : {2, 3}) {
+        TSchemeRecord record;
+        record.Syllables["ba"] = Stat(n, 0, 0, 500, n);
+        const TGrid grid = BuildProgress(kSyllables, record, {}, "2026-12-16").Grid;
+        const TCell &ba = CellOf(grid, "ba");
+        EXPECT_EQ(ba.Pale, n < 3) << n;
+        const TColor colour = ConfidenceColor(ba.Confidence);
+        EXPECT_EQ(ba.Fill, n < 3 ? PaleColor(colour) : colour) << n;
+    }
+}
+
+// A confusion made in two answers counts two, in the cell's tip as in --stats' misses.
+TEST(ProgressModel, AConfusionMadeTwiceCountsTwoInTheTipAndInStats)
+{
+    TAppFolder folder;
+    folder.CopyShippedData();
+    folder.Write("py.txt", "zhang\r\n");
+    const AnsiString db = folder.Path() + "Morvaunt.db";
+    {
+        TRecordStore store(db, nullptr);
+        for (const int g1 : {800, 900}) {
+            TAttempt a;
+            a.Scheme = Ansi("鹤氏双拼");
+            a.Syllable = "zhang";
+            a.Code = "vh";
+            a.G1 = g1;
+            a.G2 = 400;
+            a.Wrong = {{1, 'h', 'g'}};
+            store.Add(a);
+        }
+    }
+    TSchemeRecord record;
+    AnsiString error;
+    ASSERT_TRUE(ReadRecord(db, Ansi("鹤氏双拼"), record, error)) << error;
+    const TGrid grid = BuildProgress(kSyllables, record, {}, "2026-12-16").Grid;
+    const AnsiString &tip = CellOf(grid, "zhang").Tip;
+    EXPECT_NE(tip.find(Ansi("答题 2 次，出错 2 次")), AnsiString::npos) << tip;
+    EXPECT_NE(tip.find(Ansi("常把 H 按成 G（2 次）")), AnsiString::npos) << tip;
+    std::ostringstream out, err;
+    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0) << err.str();
+    EXPECT_EQ(out.str().rfind("zhang\t2\t2\t", 0), 0u) << out.str();
 }
 
 TEST(ProgressModel, GroupsAndTheWeakestEight)
@@ -518,7 +565,7 @@ TEST_F(TProgressWindowTest, ClearingAsksFirstAndRemovesOnlyThisSchemesRecord)
     const auto read = [this](const char *scheme) {
         TSchemeRecord record;
         AnsiString error;
-        EXPECT_TRUE(TRecordStore::Read(Db(), Ansi(scheme), record, error)) << error;
+        EXPECT_TRUE(ReadRecord(Db(), Ansi(scheme), record, error)) << error;
         return record;
     };
 

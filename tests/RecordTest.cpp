@@ -2,7 +2,7 @@
 
 #include "pick/WeakTable.h"
 #include "record/RecordStore.h"
-#include "record/StatsCommand.h"
+#include "StatsCommand.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
 
@@ -18,9 +18,14 @@
 #include <QTest>
 #include <QVariant>
 
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <sstream>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,8 +112,24 @@ TSchemeRecord ReadBack(const AnsiString &fileName, const char *scheme = "鹤氏�
 {
     TSchemeRecord record;
     AnsiString error;
-    EXPECT_TRUE(TRecordStore::Read(fileName, Ansi(scheme), record, error)) << error;
+    EXPECT_TRUE(ReadRecord(fileName, Ansi(scheme), record, error)) << error;
     return record;
+}
+
+// The same stats of every syllable, initial, final and key in both.
+void ExpectSameItems(const TSchemeRecord &actual, const TSchemeRecord &expected)
+{
+    using TItems = std::map<AnsiString, TStat> TSchemeRecord::*;
+    for (const TItems items : {&TSchemeRecord::Syllables, &TSchemeRecord::Initials,
+                               &TSchemeRecord::Finals, &TSchemeRecord::Keys}) {
+        ASSERT_EQ((actual.*items).size(), (expected.*items).size());
+        for (const auto &[item, stat] : expected.*items) {
+            const TStat &a = (actual.*items).at(item);
+            EXPECT_EQ(std::make_tuple(a.n, a.m, a.e, a.t, a.k, a.last),
+                      std::make_tuple(stat.n, stat.m, stat.e, stat.t, stat.k, stat.last))
+                << item;
+        }
+    }
 }
 
 class TRecordTest : public testing::Test
@@ -192,7 +213,7 @@ TEST_F(TRecordTest, TotalsOfEachSyllablePartKeyConfusionAndDay)
 
     std::map<AnsiString, int> medians;
     AnsiString error;
-    ASSERT_TRUE(TRecordStore::ReadMedianTimes(File(), Ansi("鹤氏双拼"), medians, error));
+    ASSERT_TRUE(ReadMedianTimes(File(), Ansi("鹤氏双拼"), medians, error));
     EXPECT_EQ(medians, (std::map<AnsiString, int>{{"zhuang", 1400}, {"zhi", 4300}, {"ang", 1200}}));
 }
 
@@ -217,9 +238,8 @@ TEST_F(TRecordTest, DayMediansGoByLocalDayFromTheFirstDayAsked)
                       });
     std::map<AnsiString, int> medians;
     AnsiString error;
-    ASSERT_TRUE(TRecordStore::ReadDayMedians(File(), Ansi("鹤氏双拼"),
-                                             QDate(2026, 3, 1).startOfDay().toMSecsSinceEpoch(),
-                                             medians, error))
+    ASSERT_TRUE(ReadDayMedians(File(), Ansi("鹤氏双拼"),
+                               QDate(2026, 3, 1).startOfDay().toMSecsSinceEpoch(), medians, error))
         << error;
     EXPECT_EQ(medians, (std::map<AnsiString, int>{
                            {"2026-03-01", 600}, {"2026-03-02", 400}, {"2026-03-03", 900}}));
@@ -341,20 +361,185 @@ TEST_F(TRecordTest, AnOlderFileGetsItsTotalsRebuiltFromItsAnswers)
                Answer("zhuang", "vl", 500, 500)});
     const TSchemeRecord migrated = ReadBack(File("old.db")), recorded = ReadBack(File("new.db"));
     EXPECT_EQ(migrated.Draws, 3);
-    using TItems = std::map<AnsiString, TStat> TSchemeRecord::*;
-    for (const TItems items : {&TSchemeRecord::Syllables, &TSchemeRecord::Initials,
-                               &TSchemeRecord::Finals, &TSchemeRecord::Keys}) {
-        ASSERT_EQ((migrated.*items).size(), (recorded.*items).size());
-        for (const auto &[item, stat] : recorded.*items) {
-            const TStat &m = (migrated.*items).at(item);
-            EXPECT_EQ(std::make_tuple(m.n, m.m, m.e, m.t, m.k, m.last),
-                      std::make_tuple(stat.n, stat.m, stat.e, stat.t, stat.k, stat.last))
-                << item;
-        }
-    }
+    ExpectSameItems(migrated, recorded);
     EXPECT_EQ(migrated.Confusions.size(), 1u);
     EXPECT_EQ(migrated.Days.size(), 1u);
     EXPECT_EQ(migrated.Days[0].Attempts, 3);
+}
+
+TEST_F(TRecordTest, ADamagedFileIsReportedAndLeftAsItIs)
+{
+    std::vector<TAttempt> answers;
+    for (int i = 0; i < 20; ++i)
+        answers.push_back(Answer(i % 2 ? "zhuang" : "qiu", "vl", 500, 500));
+    TStoreRun().Write(File(), answers);
+    // A valid header, and one page of an index overwritten.
+    const int pageSize = Rows(File(), "PRAGMA page_size")[0][0].toInt();
+    const int page =
+        Rows(File(), "SELECT rootpage FROM sqlite_master WHERE name = 'attempt_scheme'")[0][0]
+            .toInt();
+    ASSERT_GT(page, 1);
+    {
+        QFile file(ToUnicode(File()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(page - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\xA5')), pageSize);
+    }
+    const QByteArray before = Hash(File());
+    const QStringList filesBefore = QDir(FDir.path()).entryList(QDir::Files);
+
+    TStoreRun run;
+    bool failed = false;
+    run.Write(File(), {Answer("qiu", "qq", 500, 500)}, &failed);
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(run.Messages.size(), 1u);
+    EXPECT_NE(run.Messages[0].find(Ansi("已损坏")), AnsiString::npos) << run.Messages[0];
+    EXPECT_NE(run.Messages[0].find(File()), AnsiString::npos);
+    EXPECT_EQ(Hash(File()), before);
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), filesBefore);
+}
+
+// Stands in for the store's pauses: records each, returns at once for the first few, then holds
+// the writer until the test lets it go.
+class TPauses
+{
+public:
+    explicit TPauses(size_t free) : FFree(free)
+    {
+        RecordSeam().BusyMs = 0;
+        RecordSeam().Pause = [this](int ms) {
+            std::unique_lock<std::mutex> lock(FMutex);
+            FAsked.push_back(ms);
+            FChanged.notify_all();
+            FChanged.wait(lock, [this] { return FAsked.size() <= FFree || FGo; });
+        };
+    }
+    ~TPauses()
+    {
+        Go();
+        RecordSeam() = TRecordSeam();
+    }
+    // Returns once the writer has asked for n pauses.
+    std::vector<int> WaitFor(size_t n)
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FChanged.wait(lock, [&] { return FAsked.size() >= n; });
+        return FAsked;
+    }
+    void Go()
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FGo = true;
+        FChanged.notify_all();
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::vector<int> FAsked;
+    size_t FFree;
+    bool FGo = false;
+};
+
+std::vector<QVariantList> Syllables(const AnsiString &fileName)
+{
+    return Rows(fileName, "SELECT syllable FROM attempt ORDER BY id");
+}
+
+bool Has(const AnsiString &text, const char *utf8)
+{
+    return text.find(Ansi(utf8)) != AnsiString::npos;
+}
+
+TEST_F(TRecordTest, ALockHeldLongIsWaitedOutAndTheAnswersWrittenInOrder)
+{
+    TStoreRun run;
+    run.Write(File(), {Answer("ba", "ba", 500, 500)});
+    std::vector<AnsiString> messages;
+    {
+        // Another program holds the write lock, through SQLite's own locking.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
+        other.setDatabaseName(ToUnicode(File()));
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        {
+            TPauses pauses(7);
+            TRecordStore store(File(), [&](const AnsiString &m) { messages.push_back(m); });
+            store.Add(Answer("qiu", "qq", 500, 500));
+            store.Add(Answer("zhuang", "vl", 500, 500));
+            // Each pause twice the last, up to 5 s.
+            EXPECT_EQ(pauses.WaitFor(8),
+                      (std::vector<int>{250, 500, 1000, 2000, 4000, 5000, 5000, 5000}));
+            store.Add(Answer("zhi", "vi", 500, 500));
+            store.Wait(); // the window is not held up by the wait
+            EXPECT_FALSE(store.Failed());
+            EXPECT_FALSE(store.Clear(Ansi("鹤氏双拼"))) << "nothing is cleared while answers wait";
+            QCoreApplication::processEvents();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(Has(messages[0], "暂时无法写入")) << messages[0];
+            EXPECT_NE(messages[0].find(File()), AnsiString::npos);
+            EXPECT_FALSE(Has(messages[0], "不会被记录"));
+            EXPECT_EQ(Syllables(File()).size(), 1u);
+
+            ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+            other.close();
+            pauses.Go();
+        }
+    }
+    QSqlDatabase::removeDatabase("other");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1u) << "nothing is lost";
+    EXPECT_EQ(Syllables(File()), (std::vector<QVariantList>{{"ba"}, {"qiu"}, {"zhuang"}, {"zhi"}}));
+    EXPECT_EQ(ReadBack(File()).Draws, 4);
+}
+
+TEST_F(TRecordTest, AWriteThatFailsOnceIsWrittenOnTheNextTry)
+{
+    TPauses pauses(100);
+    int faults = 1;
+    RecordSeam().Fault = [&faults] { return faults-- > 0 ? Ansi("磁盘已满") : AnsiString(); };
+    std::vector<AnsiString> messages;
+    {
+        TRecordStore store(File(), [&](const AnsiString &m) { messages.push_back(m); });
+        store.Add(Answer("qiu", "qq", 500, 500));
+        store.Add(Answer("ba", "ba", 500, 500));
+        EXPECT_EQ(pauses.WaitFor(1), std::vector<int>{250});
+        store.Wait();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(Has(messages[0], "暂时无法写入"));
+    EXPECT_TRUE(Has(messages[0], "磁盘已满"));
+    EXPECT_EQ(Syllables(File()), (std::vector<QVariantList>{{"qiu"}, {"ba"}}));
+    EXPECT_EQ(pauses.WaitFor(1).size(), 1u) << "tried again once";
+}
+
+TEST_F(TRecordTest, AnswersStillUnwrittenAtCloseAreCountedAsLost)
+{
+    const struct
+    {
+        int answers;
+        const char *count; // in the message
+    } rows[] = {{3, "有 3 次答题"}, {int(TRecordStore::kMaxWaiting) + 2, "有 10002 次答题"}};
+    for (const auto &row : rows) {
+        TPauses pauses(0);
+        RecordSeam().Fault = [] { return Ansi("磁盘已满"); };
+        std::vector<AnsiString> messages;
+        {
+            TRecordStore store(File(), [&](const AnsiString &m) { messages.push_back(m); });
+            for (int i = 0; i < row.answers; ++i)
+                store.Add(Answer("ba", "ba", 500, 500));
+            pauses.WaitFor(1);
+            store.Wait();
+            QCoreApplication::processEvents();
+            pauses.Go();
+        }
+        ASSERT_EQ(messages.size(), 2u) << row.answers;
+        EXPECT_TRUE(Has(messages[0], "暂时无法写入"));
+        EXPECT_TRUE(Has(messages[1], row.count)) << messages[1];
+        EXPECT_TRUE(Has(messages[1], "磁盘已满"));
+        EXPECT_EQ(Syllables(File()).size(), 0u);
+    }
 }
 
 // The window records what the learner does, timed by the seam's clock.
@@ -465,6 +650,33 @@ TEST_F(TRecordingWindowTest, ABadFileIsReportedOnceAndTheDrillGoesOn)
               QCryptographicHash::hash("not a database at all", QCryptographicHash::Sha256));
 }
 
+// In the window the damaged file is told once and the drill goes on.
+TEST_F(TRecordingWindowTest, ADamagedFileIsReportedOnceAndTheDrillGoesOn)
+{
+    std::vector<TAttempt> answers(20, Answer("zhuang", "vl", 500, 500));
+    TStoreRun().Write(Db(), answers);
+    const int pageSize = Rows(Db(), "PRAGMA page_size")[0][0].toInt();
+    const int page =
+        Rows(Db(), "SELECT rootpage FROM sqlite_master WHERE name = 'attempt_shown'")[0][0].toInt();
+    {
+        QFile file(ToUnicode(Db()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(page - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\xA5')), pageSize);
+    }
+    const QByteArray before = Hash(Db());
+    Start();
+    Type(500, "vl");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !seam.Messages.empty(); }, 5000));
+    Type(500, "vl");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seam.Messages.size(), 1u);
+    EXPECT_NE(seam.Messages[0].Text.find(Ansi("已损坏")), AnsiString::npos);
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 100%，每个音节 0.5 秒"));
+    form->Close();
+    EXPECT_EQ(Hash(Db()), before);
+}
+
 TEST(SessionStatus, Table)
 {
     const struct
@@ -509,8 +721,10 @@ TEST(StatsCommand, PrintsEveryLineOfTheSyllableListInOrder)
     char zhuang[100];
     std::snprintf(zhuang, sizeof zhuang, "zhuang\t3\t1\t1200\t%.3f\t1.000\n",
                   3 * (2.0 / 3 * (1 - 130.0 / 1160)) / 5);
-    EXPECT_EQ(out.str(), std::string(zhuang) + "qiu\t1\t0\t\t0.333\t1.000\n"
-                                               "ang\t0\t0\t\t0.000\t1.000\n" + zhuang);
+    EXPECT_EQ(out.str(), std::string(zhuang) +
+                             "qiu\t1\t0\t\t0.333\t1.000\n"
+                             "ang\t0\t0\t\t0.000\t1.000\n" +
+                             zhuang);
     out.str("");
     EXPECT_EQ(PrintStats(Ansi("自然码"), out, err), 0);
     EXPECT_EQ(out.str(), "zhuang\t0\t0\t\t0.000\t1.000\nqiu\t1\t0\t600\t0.333\t1.000\n"
@@ -607,6 +821,120 @@ TEST(StatsCommand, ABadRecordOrAMissingListIsAnErrorNamingTheFile)
     EXPECT_NE(err.str().find("鹤氏双拼.txt"), std::string::npos) << err.str();
 }
 
+// The file's totals are those of the one rule applied in memory, item by item.
+TEST_F(TRecordTest, TheStoreKeepsTheTotalsByTheRuleOfAnAnswer)
+{
+    std::vector<TAttempt> answers = KnownRecord();
+    answers.push_back(Answer("zhang", "vh", 800, 400, {{0, 'v', 'b'}}, kDay2));
+    TStoreRun().Write(File(), answers);
+    TSchemeRecord expected;
+    for (const TAttempt &a : answers)
+        AddAnswer(expected, a);
+    const TSchemeRecord stored = ReadBack(File());
+    EXPECT_EQ(stored.Draws, expected.Draws);
+    ExpectSameItems(stored, expected);
+    std::map<std::string, int> storedConfusions, expectedConfusions;
+    for (const TConfusion &c : stored.Confusions)
+        storedConfusions[c.Syllable + ":" + c.Expected + c.Pressed] = c.Count;
+    for (const TConfusion &c : expected.Confusions)
+        expectedConfusions[c.Syllable + ":" + c.Expected + c.Pressed] = c.Count;
+    EXPECT_EQ(storedConfusions, expectedConfusions);
+    EXPECT_EQ(storedConfusions.at("zhang:vb"), 2);
+    ASSERT_EQ(stored.Days.size(), expected.Days.size());
+    for (size_t i = 0; i < stored.Days.size(); ++i) {
+        const TDayFigures &s = stored.Days[i], &e = expected.Days[i];
+        EXPECT_EQ(std::make_tuple(s.Day, s.Attempts, s.Clean, s.Timed, s.CleanMs),
+                  std::make_tuple(e.Day, e.Attempts, e.Clean, e.Timed, e.CleanMs));
+    }
+}
+
+// While alive, this thread's file access is that of an ordinary user, so that a folder without
+// write permission is one for root too (root passes over permissions otherwise).
+class TOrdinaryUser
+{
+public:
+    TOrdinaryUser()
+    {
+        if (geteuid() == 0)
+            setfsuid(65534);
+    }
+    ~TOrdinaryUser()
+    {
+        if (geteuid() == 0)
+            setfsuid(0);
+    }
+};
+
+void SetPermissions(const QString &path, QFile::Permissions permissions)
+{
+    ASSERT_TRUE(QFile::setPermissions(path, permissions)) << path.toStdString();
+}
+
+constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions kEnterable =
+    kReadable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+// The record and a refused file in folders nobody may write: both are read (or refused) without
+// a write, and no file is left beside them.
+TEST(RecordReaders, ReadAFolderNobodyMayWriteAndLeaveNoFileBehind)
+{
+    TAppFolder folder;
+    folder.CopyShippedData();
+    folder.Write("py.txt", "qiu\r\nba\r\n");
+    const AnsiString db = folder.Path() + "Morvaunt.db";
+    TStoreRun().Write(db, {Answer("qiu", "qq", 500, 500), Answer("qiu", "qq", 700, 500)});
+    QTemporaryDir other;
+    const AnsiString newer = TempName(other, "Morvaunt.db");
+    Sql(newer, {"PRAGMA journal_mode = WAL", "CREATE TABLE meta (key TEXT, value TEXT)",
+                "INSERT INTO meta VALUES ('program', 'Morvaunt')",
+                "INSERT INTO meta VALUES ('schema', '3')"});
+    const QString app = QFileInfo(ToUnicode(db)).path();
+    const QStringList appFiles = QDir(app).entryList(QDir::Files | QDir::Hidden);
+    const QStringList otherFiles = QDir(other.path()).entryList(QDir::Files | QDir::Hidden);
+    const QByteArray dbBefore = Hash(db), newerBefore = Hash(newer);
+    {
+        // Where the folder may be written, reading leaves nothing behind either.
+        TSchemeRecord record;
+        AnsiString error;
+        EXPECT_TRUE(ReadRecord(db, Ansi("鹤氏双拼"), record, error)) << error;
+        EXPECT_FALSE(ReadRecord(newer, Ansi("鹤氏双拼"), record, error));
+        EXPECT_EQ(QDir(app).entryList(QDir::Files | QDir::Hidden), appFiles);
+        EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden), otherFiles);
+    }
+    for (const QString &dir : {app, other.path()}) {
+        for (const QString &name : QDir(dir).entryList(QDir::Files))
+            SetPermissions(dir + "/" + name, kReadable);
+        SetPermissions(dir, kEnterable);
+    }
+    {
+        TOrdinaryUser user;
+        // The folder is really closed to writing.
+        QFile probe(app + "/probe");
+        EXPECT_FALSE(probe.open(QIODevice::WriteOnly));
+
+        TSchemeRecord record;
+        AnsiString error;
+        EXPECT_TRUE(ReadRecord(db, Ansi("鹤氏双拼"), record, error)) << error;
+        EXPECT_EQ(record.Syllables["qiu"].n, 2);
+        std::ostringstream out, err;
+        EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0) << err.str();
+        EXPECT_EQ(out.str().substr(0, 15), "qiu\t2\t0\t1100\t0.") << out.str();
+        EXPECT_EQ(err.str(), "");
+
+        EXPECT_FALSE(ReadRecord(newer, Ansi("鹤氏双拼"), record, error));
+        EXPECT_NE(error.find(Ansi("更新版本")), AnsiString::npos) << error;
+        EXPECT_NE(error.find(newer), AnsiString::npos) << error;
+        // Said as a reader would: nothing of a drill going on.
+        EXPECT_EQ(error.find(Ansi("练习")), AnsiString::npos) << error;
+    }
+    EXPECT_EQ(QDir(app).entryList(QDir::Files | QDir::Hidden), appFiles);
+    EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden), otherFiles);
+    EXPECT_EQ(Hash(db), dbBefore);
+    EXPECT_EQ(Hash(newer), newerBefore);
+    for (const QString &dir : {app, other.path()})
+        SetPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // What the weak-first pick counts in memory during a session is what the store counts on disk.
 TEST_F(TRecordTest, WeakTableCountsAnAnswerAsTheStoreDoes)
 {
@@ -631,8 +959,8 @@ TEST_F(TRecordTest, WeakTableCountsAnAnswerAsTheStoreDoes)
         EXPECT_DOUBLE_EQ(counted.Info(line).Confidence, stored.Info(line).Confidence) << line;
         EXPECT_EQ(counted.Info(line).Last, stored.Info(line).Last) << line;
     }
-    EXPECT_EQ(stored.Info(0).Last, 13); // ba, answered 14th, was shown at draw 13
-    EXPECT_EQ(stored.Info(5).Last, -1); // bang, never
+    EXPECT_EQ(stored.Info(0).Last, 13);        // ba, answered 14th, was shown at draw 13
+    EXPECT_EQ(stored.Info(5).Last, -1);        // bang, never
     EXPECT_GT(stored.Info(5).Confidence, 0.9); // borrowed from b and ang
 }
 

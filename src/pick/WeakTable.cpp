@@ -31,16 +31,27 @@ void TWeakTable::Reset(const TSchemeRecord &record, const TStringList &syllables
 
 void TWeakTable::Add(const TAttempt &answer)
 {
-    ++FDraws;
-    for (const TOutcome &outcome : OutcomesOf(answer)) {
-        const auto found = FPlaces.find(std::pair(int(outcome.Kind), outcome.Item));
-        if (found == FPlaces.end()) // a key, or a syllable of no line
-            continue;
-        TStat &stat = FStats[size_t(found->second)];
-        AddOutcome(stat, outcome.Miss, outcome.MsPerKey,
-                   outcome.Kind == ikSyllable ? kSyllableMemory : kComponentMemory);
-        stat.last = FDraws;
-    }
+    // The table keeps the syllables' and their parts' totals; keys, confusions and days are the
+    // store's alone.
+    class TTableTotals : public TTotals
+    {
+    public:
+        explicit TTableTotals(TWeakTable &table) : FTable(table) {}
+        long long &Draws() override { return FTable.FDraws; }
+        TStat *Stat(TItemKind kind, const AnsiString &item) override
+        {
+            const auto found = FTable.FPlaces.find(std::pair(int(kind), item));
+            return found == FTable.FPlaces.end() ? nullptr // a key, or a syllable of no line
+                                                 : &FTable.FStats[size_t(found->second)];
+        }
+        int *Confusion(const AnsiString &, char, char) override { return nullptr; }
+        TDayFigures *Day(long long) override { return nullptr; }
+
+    private:
+        TWeakTable &FTable;
+    };
+    TTableTotals totals(*this);
+    AddAnswer(totals, answer);
 }
 
 TWeakInfo TWeakTable::Info(int line) const

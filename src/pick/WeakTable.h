@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pick/Picker.h"
-#include "record/RecordStore.h"
+#include "record/Totals.h"
 
 #include <map>
 #include <utility>
@@ -17,7 +17,7 @@ class TWeakTable
 public:
     // The record read from the store, for the lines of syllables.
     void Reset(const TSchemeRecord &record, const TStringList &syllables);
-    // One answer of this session, counted as the store counts it.
+    // One answer of this session, counted by the store's own rule (Totals.h).
     void Add(const TAttempt &answer);
     // Confidence of the line's syllable and the draw number it was last shown at (-1 never).
     TWeakInfo Info(int line) const;

@@ -2,7 +2,7 @@
 
 #include "Scheme.h"
 #include "progress/DayChart.h"
-#include "record/RecordStore.h"
+#include "record/Totals.h"
 #include "record/Stats.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/Text.h"

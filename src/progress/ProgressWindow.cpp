@@ -110,8 +110,8 @@ void TProgressWindow::Reload()
                                 .startOfDay()
                                 .toMSecsSinceEpoch();
     const bool read =
-        TRecordStore::Read(FSource.RecordFile, FSource.Scheme, record, error) &&
-        TRecordStore::ReadDayMedians(FSource.RecordFile, FSource.Scheme, since, medians, error);
+        ReadRecord(FSource.RecordFile, FSource.Scheme, record, error) &&
+        ReadDayMedians(FSource.RecordFile, FSource.Scheme, since, medians, error);
     FProgress = BuildProgress(FSource.Syllables, record, medians, FSource.Today);
     FMessage->setText(read ? QString() : ToUnicode(error));
     FMessage->setVisible(!read);

@@ -1,8 +1,8 @@
-#include "record/StatsCommand.h"
+#include "StatsCommand.h"
 
 #include "pick/Frequency.h"
 #include "pick/WeakTable.h"
-#include "record/RecordStore.h"
+#include "record/RecordReader.h"
 #include "SchemeCheck.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
@@ -91,8 +91,8 @@ int PrintStats(const AnsiString &scheme, std::ostream &out, std::ostream &err)
     TSchemeRecord record;
     std::map<AnsiString, int> medians;
     AnsiString error;
-    if (!TRecordStore::Read(fileName, scheme, record, error) ||
-        !TRecordStore::ReadMedianTimes(fileName, scheme, medians, error)) {
+    if (!ReadRecord(fileName, scheme, record, error) ||
+        !ReadMedianTimes(fileName, scheme, medians, error)) {
         err << Utf8(error) << '\n';
         return 1;
     }

@@ -1,0 +1,111 @@
+#include "record/Database.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+
+#include <atomic>
+
+namespace {
+
+// SQLite's primary result codes (the low byte of an extended one) of faults that pass.
+constexpr int kBusy = 5, kLocked = 6, kIoError = 10, kFull = 13;
+
+QString NewConnectionName()
+{
+    static std::atomic<int> count{0};
+    return QStringLiteral("Morvaunt record %1").arg(++count);
+}
+
+} // namespace
+
+ERecord RecordError(const char *utf8, const QSqlError &error)
+{
+    ERecord failure{Ansi(utf8), false};
+    if (!error.isValid())
+        return failure;
+    if (!error.text().isEmpty())
+        failure.Reason += " (" + FromUnicode(error.text()) + ")";
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    failure.Transient =
+        number && (code == kBusy || code == kLocked || code == kIoError || code == kFull);
+    return failure;
+}
+
+TStatement::TStatement(const QSqlDatabase &db, const char *sql) : FQuery(db)
+{
+    // Rows are read once, in order: none is kept once the next is read.
+    FQuery.setForwardOnly(true);
+    if (!FQuery.prepare(QString::fromLatin1(sql)))
+        throw RecordError("无法读写学习记录", FQuery.lastError());
+}
+
+void TStatement::Exec()
+{
+    if (!FQuery.exec())
+        throw RecordError("无法读写学习记录", FQuery.lastError());
+}
+
+void Exec(const QSqlDatabase &db, const char *sql)
+{
+    TStatement(db, sql).Run();
+}
+
+TTransaction::TTransaction(QSqlDatabase &db) : FDb(db)
+{
+    if (!FDb.transaction())
+        throw RecordError("无法写入学习记录", FDb.lastError());
+}
+
+TTransaction::~TTransaction()
+{
+    if (!FDone)
+        FDb.rollback();
+}
+
+void TTransaction::Commit()
+{
+    if (!FDb.commit())
+        throw RecordError("无法写入学习记录", FDb.lastError());
+    FDone = true;
+}
+
+TConnection::TConnection(const AnsiString &fileName, int busyMs) : FName(NewConnectionName())
+{
+    Open(ToUnicode(fileName), QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyMs));
+}
+
+TConnection::TConnection(const AnsiString &fileName) : FName(NewConnectionName())
+{
+    const QString name = ToUnicode(fileName);
+    // A writer keeps its log and its shared memory beside the file while it is open, and removes
+    // them at its close: without them there is nothing but the file to read.
+    if (QFileInfo::exists(name + QStringLiteral("-wal")) ||
+        QFileInfo::exists(name + QStringLiteral("-shm"))) {
+        Open(name, QStringLiteral("QSQLITE_OPEN_READONLY"));
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(QFileInfo(name).absoluteFilePath());
+    url.setQuery(QStringLiteral("immutable=1"));
+    Open(url.toString(QUrl::FullyEncoded),
+         QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+}
+
+void TConnection::Open(const QString &name, const QString &options)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FName);
+    db.setDatabaseName(name);
+    db.setConnectOptions(options);
+    if (!db.open())
+        throw RecordError("无法打开", db.lastError());
+}
+
+TConnection::~TConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(FName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(FName);
+}

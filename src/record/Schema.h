@@ -1,0 +1,31 @@
+#pragma once
+
+#include "record/Attempt.h"
+#include "record/Stats.h"
+#include "toolkit/Text.h"
+
+class QSqlDatabase;
+class TStatement;
+
+// The record file's tables and their versions, and the statements that write an answer into them.
+
+// Version 1 kept the answers only; version 2 adds the totals, which a migration rebuilds from
+// the answers.
+constexpr int kSchemaVersion = 2;
+
+// The version of an existing file of ours, or 0 for a database without tables; throws for a file
+// that is no database or someone else's. Reads only.
+int VersionOf(const QSqlDatabase &db);
+
+// Opens the file for writing: creates the tables in a new file, migrates an older one, and
+// refuses anything else, a damaged file too (SQLite's quick check), before writing a byte.
+void OpenForWriting(QSqlDatabase db);
+
+// One answer: its row, its wrong keys, and what it adds to the scheme's totals.
+void WriteAnswer(const QSqlDatabase &db, const TAttempt &answer);
+
+// The stat table's n, m, e, t, k and last, read from a row from its column first on.
+TStat StatOf(const TStatement &row, int first);
+
+// Removes everything recorded under one scheme.
+void ClearScheme(const QSqlDatabase &db, const AnsiString &scheme);
