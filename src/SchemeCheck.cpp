@@ -1,6 +1,7 @@
 #include "SchemeCheck.h"
 
 #include "main.h"
+#include "Paths.h"
 #include "Scheme.h"
 #include "toolkit/Files.h"
 
@@ -19,7 +20,7 @@ struct TOwnTables
 
 void LoadSyllables(TStringList &syllables)
 {
-    syllables.LoadFromFile(ExtractFilePath(ExeFileName()) + "py.txt");
+    syllables.LoadFromFile(ProgramPaths().DataFile(kSyllableFile));
 }
 
 AnsiString Quoted(const AnsiString &text)

@@ -1,7 +1,8 @@
 #include "main.h"
 
-#include "SchemeChooser.h"
+#include "Paths.h"
 #include "progress/Progress.h"
+#include "SchemeChooser.h"
 #include "simString.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Exceptions.h"
@@ -21,7 +22,6 @@ namespace {
 const AnsiString kSection = Ansi("常规");
 const AnsiString kSchemeKey = Ansi("编码方案");
 const AnsiString kDefaultScheme = Ansi("鹤氏双拼");
-const AnsiString kSchemeFolder = Ansi("双拼方案");
 const AnsiString kHintKey = Ansi("提示方式");
 // The values of kHintKey, by THintMode; anything else means hmImmediate.
 const char *const kHintModeNames[] = {"立即", "延时", "出错后"};
@@ -31,11 +31,6 @@ constexpr int kStatusRight = 746;
 constexpr int kStatusTop = 8;
 const AnsiString kCharactersKey = Ansi("显示汉字");
 const AnsiString kCharactersOnlyKey = Ansi("只看汉字");
-
-AnsiString ExeFolder()
-{
-    return ExtractFilePath(ExeFileName());
-}
 
 // The byte at index, as a one-character text; empty where the text is shorter.
 AnsiString CharAt(const AnsiString &text, size_t index)
@@ -165,7 +160,8 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::FormShow()
 {
-    SettingsFile = std::make_unique<TIniFile>(ChangeFileExt(ExeFileName(), ".ini"));
+    SettingsFile =
+        std::make_unique<TIniFile>(ProgramPaths().SettingsFile, TIniFile::TMissingFolder::Create);
     FSchemeName = SettingsFile->ReadString(kSection, kSchemeKey, kDefaultScheme);
     const AnsiString hintMode = SettingsFile->ReadString(kSection, kHintKey, AnsiString());
     FHintMode = hmImmediate;
@@ -175,7 +171,7 @@ void TfrmMain::FormShow()
     (FHintMode == hmImmediate ? H2 : FHintMode == hmDelayed ? H3 : H4).SetChecked(true);
     FSchemeLines = std::make_unique<TStringList>();
     FSyllables = std::make_unique<TStringList>();
-    FSyllables->LoadFromFile(ExeFolder() + "py.txt");
+    FSyllables->LoadFromFile(ProgramPaths().DataFile(kSyllableFile));
     FParts = std::make_unique<TStringList>();
     FPartKeys = std::make_unique<TStringList>();
     FPicker.Mode = SavedPickMode(*SettingsFile);
@@ -278,7 +274,7 @@ void TfrmMain::ReadWeakTable()
     AnsiString error;
     // A record that cannot be read is told once by the store that writes it; until then the
     // pick knows nothing, as for a new learner.
-    TRecordStore::Read(ChangeFileExt(ExeFileName(), ".db"), FSchemeName, record, error);
+    TRecordStore::Read(ProgramPaths().RecordFile, FSchemeName, record, error);
     FWeak.Reset(record, *FSyllables);
     FPicker.Weak = [this](int line) { return FWeak.Info(line); };
     // Draw numbers only grow, so that nothing shown this session looks shown in the future.
@@ -340,7 +336,7 @@ const TFrequencyTable &TfrmMain::FrequencyTable()
     if (!FFrequencyRead) {
         FFrequencyRead = true;
         AnsiString message;
-        if (!FFrequency.LoadFromFile(ExeFolder() + "freq.txt", message))
+        if (!FFrequency.LoadFromFile(ProgramPaths().DataFile(kFrequencyFile), message))
             MessageBox(message, "", MB_OK | MB_ICONINFORMATION);
     }
     return FFrequency;
@@ -419,7 +415,7 @@ void TfrmMain::HintModeClick(int mode)
 void TfrmMain::FormFirstPaint()
 {
     if (Drilling())
-        FRecorder.Open(ChangeFileExt(ExeFileName(), ".db"));
+        FRecorder.Open(ProgramPaths().RecordFile);
 }
 
 void TfrmMain::FormDeactivate()
@@ -487,10 +483,10 @@ void TfrmMain::N1Click()
 {
     TOpenDialog dialog(*this);
     dialog.Filter = "*.txt|*.txt";
-    dialog.InitialDir = ExeFolder() + kSchemeFolder;
+    dialog.InitialDir = ChooserFolder(ProgramPaths());
     if (!dialog.Execute())
         return;
-    const std::optional<AnsiString> name = AdoptScheme(dialog.FileName, dialog.InitialDir);
+    const std::optional<AnsiString> name = AdoptScheme(dialog.FileName, ProgramPaths());
     if (!name)
         return;
     FSchemeName = *name;
@@ -532,8 +528,8 @@ TKB::TKB()
     : FTop(0), FLeft(0), FKeyWidth(70), FKeyHeight(70), FGap(4), FHighlighted(-1),
       FSemicolonKey(false)
 {
-    FNormalBitmap.LoadFromFile(ExeFolder() + "key0.bmp");
-    FHighlightBitmap.LoadFromFile(ExeFolder() + "key1.bmp");
+    FNormalBitmap.LoadFromFile(ProgramPaths().DataFile(kNormalFaceFile));
+    FHighlightBitmap.LoadFromFile(ProgramPaths().DataFile(kLitFaceFile));
     frmMain->img1.Canvas().Brush.Style = bsClear;
     LayoutKeys();
     DrawAll();

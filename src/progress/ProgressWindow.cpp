@@ -1,13 +1,13 @@
 #include "progress/ProgressWindow.h"
 
 #include "main.h"
+#include "Paths.h"
 #include "progress/Progress.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Files.h"
 #include "toolkit/System.h"
 #include "toolkit/Timer.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,8 +31,7 @@ QString Percent(double share)
 // The chart's library, loaded on first use and kept for the rest of the run.
 TCreateDayChart DayChartEntry(QString &error)
 {
-    static QLibrary library(QCoreApplication::applicationDirPath() + '/' +
-                            QLatin1String(kDayChartLibrary));
+    static QLibrary library(ToUnicode(LibraryFolder()) + QLatin1String(kDayChartLibrary));
     const auto entry = reinterpret_cast<TCreateDayChart>(library.resolve(kDayChartEntry));
     if (!entry)
         error = library.errorString();
@@ -180,7 +179,7 @@ void ShowProgress(TfrmMain &form)
     } else {
         TProgressSource source;
         source.Scheme = form.FSchemeName;
-        source.RecordFile = ChangeFileExt(ExeFileName(), ".db");
+        source.RecordFile = ProgramPaths().RecordFile;
         // The day as the record counts days: local time by the wall clock.
         source.Today = QDateTime::fromMSecsSinceEpoch(WallClockMs())
                            .date()

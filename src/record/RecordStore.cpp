@@ -1,5 +1,7 @@
 #include "record/RecordStore.h"
 
+#include "toolkit/Files.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QObject>
@@ -309,6 +311,8 @@ bool Writable(const QFileInfo &info)
 
 void CheckWritable(const AnsiString &fileName)
 {
+    if (AnsiString reason; !ForceDirectories(ExtractFilePath(fileName), reason))
+        throw ERecord{reason};
     const QFileInfo file(ToUnicode(fileName));
     // Write-ahead logging keeps two more files beside the database.
     if (!Writable(QFileInfo(file.absolutePath())))
