@@ -37,7 +37,7 @@ add_custom_command(OUTPUT ${MORVAUNT_GZ}/morvaunt.1.gz ${MORVAUNT_GZ}/changelog.
 add_custom_target(morvaunt_docs ALL DEPENDS ${MORVAUNT_GZ}/morvaunt.1.gz ${MORVAUNT_GZ}/changelog.gz)
 install(FILES ${MORVAUNT_GZ}/morvaunt.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${MORVAUNT_PACKAGING}/copyright ${MORVAUNT_GZ}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvaunt)
 
 # The shipped desktop entry and metainfo pass the checks of the desktop's own tools.
 add_test(NAME packaging.desktop_entry
@@ -57,8 +57,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Morvaunt developers <morvaunt@users.noreply.github.com>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/morvaunt/morvaunt")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "drill for learning the keys of a Shuangpin scheme
-Morvaunt shows a random pinyin syllable and asks for the two keys that a
+# The summary above is its first line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Morvaunt shows a random pinyin syllable and asks for the two keys that a
 Shuangpin (double pinyin) scheme gives it. A picture of the keyboard shows
 what the scheme puts on every key and lights the key to press next; a wrong
 key beeps and shows a hint. Nine schemes are shipped, and a scheme of one's
