@@ -12,6 +12,8 @@ packages=(
     googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
     xvfb openbox xdotool wmctrl x11-utils x11-apps imagemagick   # the real-window test
     fonts-wqy-microhei fonts-liberation2 fonts-wine              # Chinese text, Arial and Tahoma
+    dpkg-dev file fakeroot lintian              # the Debian package (cpack -G DEB) and its check
+    desktop-file-utils appstream                # checks of the desktop entry and the metainfo
 )
 
 missing=()

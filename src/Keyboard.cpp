@@ -1,5 +1,7 @@
 #include "Keyboard.h"
 
+#include "Paths.h"
+
 #include <algorithm>
 
 TKB *KB = nullptr;
@@ -32,8 +34,8 @@ TKB::TKB(TCanvas &canvas, const TSchemeTables &tables, const AnsiString &folder)
     : FTop(0), FLeft(0), FKeyWidth(70), FKeyHeight(70), FGap(4), FHighlighted(-1),
       FSemicolonKey(false), FCanvas(canvas), FTables(tables)
 {
-    FNormalBitmap.LoadFromFile(folder + "key0.bmp");
-    FHighlightBitmap.LoadFromFile(folder + "key1.bmp");
+    FNormalBitmap.LoadFromFile(folder + kNormalFaceFile);
+    FHighlightBitmap.LoadFromFile(folder + kLitFaceFile);
     FCanvas.Brush.Style = bsClear;
     LayoutKeys();
     DrawAll();

@@ -1,5 +1,6 @@
 #include "Scheme.h"
 
+#include "Paths.h"
 #include "simString.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
@@ -66,8 +67,7 @@ TSchemeLine ClassifySchemeLine(const AnsiString &line, TStringList &fields)
 
 AnsiString SchemeFileName(const AnsiString &name)
 {
-    const AnsiString fileName =
-        ExtractFilePath(ExeFileName()) + Ansi("双拼方案") + PathDelim + name + ".txt";
+    const AnsiString fileName = ProgramPaths().SchemeFile(name);
     // The name comes from a settings file anyone can edit, or from the command line; with a
     // separator in it the name would reach a file outside the scheme folder.
     if (ExtractFileName(name) != name)

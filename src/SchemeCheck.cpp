@@ -1,5 +1,6 @@
 #include "SchemeCheck.h"
 
+#include "Paths.h"
 #include "Scheme.h"
 #include "toolkit/Files.h"
 
@@ -18,7 +19,7 @@ struct TOwnTables
 
 void LoadSyllables(TStringList &syllables)
 {
-    syllables.LoadFromFile(ExtractFilePath(ExeFileName()) + "py.txt");
+    syllables.LoadFromFile(ProgramPaths().DataFile(kSyllableFile));
 }
 
 AnsiString Quoted(const AnsiString &text)

@@ -4,7 +4,6 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
@@ -35,7 +34,9 @@ void CopyInto(const AnsiString &source, const AnsiString &target)
     const AnsiString bytes = ReadFileBytes(source, kMaxSchemeSize);
     if (bytes.size() > kMaxSchemeSize)
         throw Exception(Ansi("“") + source + Ansi("”太大，不是双拼方案文件。"));
-    QDir().mkpath(ToUnicode(ExtractFilePath(target)));
+    AnsiString reason;
+    if (!ForceDirectories(ExtractFilePath(target), reason))
+        throw Exception(Ansi("无法把方案文件复制到“") + target + Ansi("”：") + reason + Ansi("。"));
     // Written whole or not at all, so a file it replaces is never left half-written.
     QSaveFile file(ToUnicode(target));
     if (!file.open(QIODevice::WriteOnly) ||
@@ -69,4 +70,20 @@ std::optional<AnsiString> AdoptScheme(const AnsiString &chosen, const AnsiString
         return std::nullopt;
     CopyInto(chosen, target);
     return name;
+}
+
+std::optional<AnsiString> AdoptScheme(const AnsiString &chosen, const TPaths &paths)
+{
+    const AnsiString fileName = ExtractFileName(chosen);
+    if (paths.UserSchemeFolder != paths.SchemeFolder &&
+        SameFolder(ToUnicode(ExtractFilePath(chosen)), ToUnicode(paths.SchemeFolder)) &&
+        !QFileInfo::exists(ToUnicode(paths.UserSchemeFolder + PathDelim + fileName)))
+        return AdoptScheme(chosen, paths.SchemeFolder);
+    return AdoptScheme(chosen, paths.UserSchemeFolder);
+}
+
+AnsiString ChooserFolder(const TPaths &paths)
+{
+    return QFileInfo(ToUnicode(paths.UserSchemeFolder)).isDir() ? paths.UserSchemeFolder
+                                                                : paths.SchemeFolder;
 }

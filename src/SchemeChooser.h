@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Paths.h"
 #include "toolkit/Text.h"
 
 #include <optional>
@@ -10,3 +11,9 @@
 // file that is there. A file that cannot serve is refused with a message for the user (raised as
 // Exception), and nothing is changed.
 std::optional<AnsiString> AdoptScheme(const AnsiString &chosen, const AnsiString &schemeFolder);
+
+// The same for the program's scheme folders: the file is copied into the user's folder, and a file
+// of the shipped folder is taken as it is unless the user's folder holds one of its name.
+std::optional<AnsiString> AdoptScheme(const AnsiString &chosen, const TPaths &paths);
+// Where the dialog opens: the user's scheme folder once it is there, else the shipped one.
+AnsiString ChooserFolder(const TPaths &paths);

@@ -1,5 +1,6 @@
 #include "StatsCommand.h"
 
+#include "Paths.h"
 #include "pick/Frequency.h"
 #include "pick/WeakTable.h"
 #include "record/RecordReader.h"
@@ -48,12 +49,12 @@ bool PickWeights(const AnsiString &scheme, const TStringList &syllables,
             answerable.push_back(i);
 
     TPicker picker;
-    picker.Mode = SavedPickMode(TIniFile(ChangeFileExt(ExeFileName(), ".ini")));
+    picker.Mode = SavedPickMode(TIniFile(ProgramPaths().SettingsFile));
     TFrequencyTable frequency;
     AnsiString message;
     if (picker.Mode == TPickMode::Frequent) {
         // Without its table the pick is uniform, as in the window, which says so too.
-        if (frequency.LoadFromFile(ExtractFilePath(ExeFileName()) + "freq.txt", message))
+        if (frequency.LoadFromFile(ProgramPaths().DataFile(kFrequencyFile), message))
             for (int line : answerable)
                 picker.Frequency.push_back(frequency.WeightOf(syllables[line]));
         else
@@ -82,12 +83,12 @@ int PrintStats(const AnsiString &scheme, std::ostream &out, std::ostream &err)
 {
     TStringList syllables;
     try {
-        syllables.LoadFromFile(ExtractFilePath(ExeFileName()) + "py.txt");
+        syllables.LoadFromFile(ProgramPaths().DataFile(kSyllableFile));
     } catch (const Exception &error) {
         err << Utf8(error.Message()) << '\n';
         return 1;
     }
-    const AnsiString fileName = ChangeFileExt(ExeFileName(), ".db");
+    const AnsiString fileName = ProgramPaths().RecordFile;
     TSchemeRecord record;
     std::map<AnsiString, int> medians;
     AnsiString error;

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "Names.h"
+#include "Paths.h"
 #include "SchemeChooser.h"
 #include "progress/Progress.h"
 #include "record/RecordStore.h"
@@ -21,7 +22,6 @@ namespace {
 const AnsiString kSection = Ansi(settings::kSection);
 const AnsiString kSchemeKey = Ansi(settings::kScheme);
 const AnsiString kDefaultScheme = Ansi("鹤氏双拼");
-const AnsiString kSchemeFolder = Ansi("双拼方案");
 const AnsiString kHintKey = Ansi(settings::kHintMode);
 // The values of kHintKey, by THintMode; anything else means hmImmediate.
 const char *const kHintModeNames[] = {"立即", "延时", "出错后"};
@@ -30,11 +30,6 @@ constexpr int kStatusRight = 746;
 constexpr int kStatusTop = 8;
 const AnsiString kCharactersKey = Ansi(settings::kCharacters);
 const AnsiString kCharactersOnlyKey = Ansi(settings::kCharactersOnly);
-
-AnsiString ExeFolder()
-{
-    return ExtractFilePath(ExeFileName());
-}
 
 // The picture's width: the letter keys' as designed, or room for the ; key too.
 int PictureWidth(bool semicolonKey)
@@ -135,7 +130,8 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::FormShow()
 {
-    SettingsFile = std::make_unique<TIniFile>(ChangeFileExt(ExeFileName(), ".ini"));
+    SettingsFile =
+        std::make_unique<TIniFile>(ProgramPaths().SettingsFile, TIniFile::TMissingFolder::Create);
     FSchemeName = SettingsFile->ReadString(kSection, kSchemeKey, kDefaultScheme);
     const AnsiString hintName = SettingsFile->ReadString(kSection, kHintKey, AnsiString());
     int hintMode = hmImmediate;
@@ -146,7 +142,7 @@ void TfrmMain::FormShow()
     (hintMode == hmImmediate ? H2 : hintMode == hmDelayed ? H3 : H4).SetChecked(true);
     FSchemeLines = std::make_unique<TStringList>();
     FSyllables = std::make_unique<TStringList>();
-    FSyllables->LoadFromFile(ExeFolder() + "py.txt");
+    FSyllables->LoadFromFile(ProgramPaths().DataFile(kSyllableFile));
     FParts = std::make_unique<TStringList>();
     FPartKeys = std::make_unique<TStringList>();
     FPicker.Mode = SavedPickMode(*SettingsFile);
@@ -169,7 +165,7 @@ void TfrmMain::FormShow()
     canvas.Brush.Color = Color();
     canvas.FillRect({0, 0, PictureWidth(semicolonKey), 241});
     SetDoubleBuffered(true);
-    KB = new TKB(img1.Canvas(), Tables(), ExeFolder());
+    KB = new TKB(img1.Canvas(), Tables(), ProgramPaths().DataFolder);
     FDrill.SetKeys(KeyLabels, semicolonKey);
     NextSyllable();
 }
@@ -252,7 +248,7 @@ void TfrmMain::ReadWeakTable()
     AnsiString error;
     // A record that cannot be read is told once by the store that writes it; until then the
     // pick knows nothing, as for a new learner.
-    ReadRecord(ChangeFileExt(ExeFileName(), ".db"), FSchemeName, record, error);
+    ReadRecord(ProgramPaths().RecordFile, FSchemeName, record, error);
     FWeak.Reset(record, *FSyllables);
     FPicker.Weak = [this](int line) { return FWeak.Info(line); };
     // Draw numbers only grow, so that nothing shown this session looks shown in the future.
@@ -314,7 +310,7 @@ const TFrequencyTable &TfrmMain::FrequencyTable()
     if (!FFrequencyRead) {
         FFrequencyRead = true;
         AnsiString message;
-        if (!FFrequency.LoadFromFile(ExeFolder() + "freq.txt", message))
+        if (!FFrequency.LoadFromFile(ProgramPaths().DataFile(kFrequencyFile), message))
             MessageBox(message, "", MB_OK | MB_ICONINFORMATION);
     }
     return FFrequency;
@@ -398,7 +394,7 @@ void TfrmMain::HintModeClick(int mode)
 void TfrmMain::FormFirstPaint()
 {
     if (Drilling())
-        FRecorder.Open(ChangeFileExt(ExeFileName(), ".db"));
+        FRecorder.Open(ProgramPaths().RecordFile);
 }
 
 void TfrmMain::FormDeactivate()
@@ -417,10 +413,10 @@ void TfrmMain::N1Click()
 {
     TOpenDialog dialog(*this);
     dialog.Filter = "*.txt|*.txt";
-    dialog.InitialDir = ExeFolder() + kSchemeFolder;
+    dialog.InitialDir = ChooserFolder(ProgramPaths());
     if (!dialog.Execute())
         return;
-    const std::optional<AnsiString> name = AdoptScheme(dialog.FileName, dialog.InitialDir);
+    const std::optional<AnsiString> name = AdoptScheme(dialog.FileName, ProgramPaths());
     if (!name)
         return;
     FSchemeName = *name;
@@ -434,7 +430,7 @@ void TfrmMain::P1Click()
     TProgressRequest request;
     request.Owner = this;
     request.Scheme = FSchemeName;
-    request.RecordFile = ChangeFileExt(ExeFileName(), ".db");
+    request.RecordFile = ProgramPaths().RecordFile;
     if (FSyllables)
         for (int i = 0; i < FSyllables->Count(); ++i)
             request.Syllables.emplace_back((*FSyllables)[i], CodeOf((*FSyllables)[i]));

@@ -1,6 +1,7 @@
 #include "progress/ProgressWindow.h"
 
 #include "Keyboard.h"
+#include "Paths.h"
 #include "progress/Progress.h"
 #include "record/Recorder.h"
 #include "record/RecordStore.h"
@@ -10,7 +11,6 @@
 #include "toolkit/System.h"
 #include "toolkit/Timer.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,8 +34,7 @@ QString Percent(double share)
 // The chart's library, loaded on first use and kept for the rest of the run.
 TCreateDayChart DayChartEntry(QString &error)
 {
-    static QLibrary library(QCoreApplication::applicationDirPath() + '/' +
-                            QLatin1String(kDayChartLibrary));
+    static QLibrary library(ToUnicode(LibraryFolder()) + QLatin1String(kDayChartLibrary));
     const auto entry = reinterpret_cast<TCreateDayChart>(library.resolve(kDayChartEntry));
     if (!entry)
         error = library.errorString();

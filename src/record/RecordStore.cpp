@@ -2,6 +2,7 @@
 
 #include "record/Database.h"
 #include "record/Schema.h"
+#include "toolkit/Files.h"
 
 #include <QFileInfo>
 #include <QObject>
@@ -27,6 +28,8 @@ bool Writable(const QFileInfo &info)
 
 void CheckWritable(const AnsiString &fileName)
 {
+    if (AnsiString reason; !ForceDirectories(ExtractFilePath(fileName), reason))
+        throw ERecord{reason};
     const QFileInfo file(ToUnicode(fileName));
     // Write-ahead logging keeps two more files beside the database.
     if (!Writable(QFileInfo(file.absolutePath())))

@@ -15,3 +15,7 @@ EInvalidGraphic::EInvalidGraphic() : Exception("Bitmap image is not valid") {}
 EIniFileException::EIniFileException(const AnsiString &fileName)
     : Exception("Unable to write to " + fileName)
 {}
+
+EIniFileException::EIniFileException(const AnsiString &fileName, const AnsiString &reason)
+    : Exception(Ansi("无法写入设置文件“") + fileName + Ansi("”：") + reason + Ansi("。"))
+{}

@@ -39,9 +39,10 @@ public:
     EInvalidGraphic();
 };
 
-// "Unable to write to <full name>"
+// "Unable to write to <full name>"; with a reason, in Chinese, the folder's
 class EIniFileException : public Exception
 {
 public:
     explicit EIniFileException(const AnsiString &fileName);
+    EIniFileException(const AnsiString &fileName, const AnsiString &reason);
 };

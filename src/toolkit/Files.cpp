@@ -4,6 +4,7 @@
 #include "toolkit/Seam.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,6 +59,25 @@ AnsiString ChangeFileExt(const AnsiString &fileName, const AnsiString &extension
             dot = i;
     }
     return (dot == AnsiString::npos ? fileName : fileName.substr(0, dot)) + extension;
+}
+
+bool ForceDirectories(const AnsiString &folder, AnsiString &reason)
+{
+    const QString path = ToUnicode(folder);
+    if (path.isEmpty() || QFileInfo(path).isDir() || QDir().mkpath(path))
+        return true;
+    // The nearest part of the path that is there tells why.
+    QFileInfo there(QDir::cleanPath(QDir(path).absolutePath()));
+    while (!there.exists() && !there.isRoot())
+        there.setFile(there.path());
+    const AnsiString name = FromUnicode(there.filePath());
+    AnsiString cause = Ansi("系统拒绝了创建");
+    if (!there.isDir())
+        cause = Ansi("“") + name + Ansi("”是一个文件，不是文件夹");
+    else if (!there.isWritable())
+        cause = Ansi("没有在“") + name + Ansi("”中创建文件夹的权限");
+    reason = Ansi("无法创建文件夹“") + folder + Ansi("”：") + cause;
+    return false;
 }
 
 AnsiString ReadFileBytes(const AnsiString &fileName, size_t limit)

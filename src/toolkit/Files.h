@@ -22,6 +22,9 @@ AnsiString ExtractFileName(const AnsiString &fileName);
 // The extension runs from the last "." of the file name part to its end; a name without one gets
 // the new extension appended.
 AnsiString ChangeFileExt(const AnsiString &fileName, const AnsiString &extension);
+// Creates folder and every folder above it that is missing. False when it cannot, with the reason
+// for the user in reason.
+bool ForceDirectories(const AnsiString &folder, AnsiString &reason);
 // The content of a file, byte for byte; raises EFOpenError when it cannot be read. At most limit
 // bytes and one more are read, so a caller can tell a file that is longer than it takes.
 AnsiString ReadFileBytes(const AnsiString &fileName, size_t limit = AnsiString::npos - 1);

@@ -1,6 +1,7 @@
 #include "toolkit/IniFile.h"
 
 #include "toolkit/Exceptions.h"
+#include "toolkit/Files.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -236,6 +237,12 @@ void TIniFile::WriteString(const AnsiString &section, const AnsiString &key,
             text += "\r\n";
         text += "[" + section + "]\r\n" + keyLine + "\r\n";
     }
+
+    // The settings of an installed program live in a folder of their own, made at the first write.
+    AnsiString reason;
+    if (FMissingFolder == TMissingFolder::Create &&
+        !ForceDirectories(ExtractFilePath(FFileName), reason))
+        throw EIniFileException(FFileName, reason);
 
     // QSaveFile::commit() overlooks a flush that fails on close (a full disk) and renames the
     // cut-off file over the old one, so the flush is checked here first.

@@ -9,7 +9,12 @@
 class TIniFile
 {
 public:
-    explicit TIniFile(AnsiString fileName) : FFileName(std::move(fileName)) {}
+    // What a write does where the file's folder is missing.
+    enum class TMissingFolder { Fail, Create };
+
+    explicit TIniFile(AnsiString fileName, TMissingFolder missingFolder = TMissingFolder::Fail)
+        : FFileName(std::move(fileName)), FMissingFolder(missingFolder)
+    {}
     const AnsiString &FileName() const { return FFileName; }
 
     // The value after "=", without blanks at either end and without one pair of enclosing quotes,
@@ -21,10 +26,11 @@ public:
     // other line stays byte for byte. A value with blanks at either end or quotes around it is
     // written in double quotes, so it reads back the same; a line break is refused. The file is
     // replaced whole through a temporary file beside it, so a failed write leaves the old one
-    // intact; where the folder takes no new file, the file is written in place. Raises
-    // EIniFileException.
+    // intact; where the folder takes no new file, the file is written in place. A missing folder is
+    // created first where the file was opened so. Raises EIniFileException.
     void WriteString(const AnsiString &section, const AnsiString &key, const AnsiString &value);
 
 private:
     AnsiString FFileName;
+    TMissingFolder FMissingFolder;
 };

@@ -1,5 +1,6 @@
 #include "words/TextCommand.h"
 
+#include "Paths.h"
 #include "SchemeCheck.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
@@ -41,7 +42,7 @@ int PrintTextWords(const AnsiString &fileName, const AnsiString &schemeName, std
     TWordTable table;
     std::vector<TTextLine> lines;
     AnsiString message;
-    if (!table.LoadFromFile(ExtractFilePath(ExeFileName()) + "words.txt", message) ||
+    if (!table.LoadFromFile(ProgramPaths().DataFile(kWordsFile), message) ||
         !LoadText(table, fileName, lines, message)) {
         WriteMessage(err, message);
         return 2;
