@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "SchemeChooser.h"
 
+#include "record/RecordReader.h"
 #include "record/RecordStore.h"
 #include "Scheme.h"
 #include "toolkit/Dialogs.h"
@@ -234,7 +235,7 @@ TEST(Paths, AMissingFolderIsMadeAtTheFirstWrite)
     EXPECT_TRUE(messages.empty());
     TSchemeRecord record;
     AnsiString error;
-    ASSERT_TRUE(TRecordStore::Read(root.Path("no/data/morvaunt/Morvaunt.db"), Ansi("鹤氏双拼"),
+    ASSERT_TRUE(ReadRecord(root.Path("no/data/morvaunt/Morvaunt.db"), Ansi("鹤氏双拼"),
                                    record, error))
         << error;
     EXPECT_EQ(record.Syllables.at("qiu").n, 1);
@@ -299,7 +300,7 @@ TEST_F(TInstalledWindowTest, KeepsSettingsRecordAndChosenSchemesInTheUsersFolder
     ASSERT_TRUE(seam.Errors.empty()) << ToUnicode(seam.Errors[0]).toStdString();
     EXPECT_FALSE(root.Exists("config")) << "nothing is written before it is needed";
     form->FormFirstPaint();
-    QTest::keyClicks(Box(), ToUnicode(form->FExpected));
+    QTest::keyClicks(Box(), ToUnicode(form->Expected()));
 
     std::optional<AnsiString> initialDir;
     const auto choose = [&](const AnsiString &fileName) {
@@ -335,7 +336,7 @@ TEST_F(TInstalledWindowTest, KeepsSettingsRecordAndChosenSchemesInTheUsersFolder
     TSchemeRecord record;
     AnsiString error;
     ASSERT_TRUE(
-        TRecordStore::Read(root.Path("data/morvaunt/Morvaunt.db"), Ansi("鹤氏双拼"), record, error))
+        ReadRecord(root.Path("data/morvaunt/Morvaunt.db"), Ansi("鹤氏双拼"), record, error))
         << error;
     EXPECT_EQ(record.Syllables.size(), 1u);
     EXPECT_EQ(schemes.entryList(QDir::Files), shippedSchemes) << "the shipped data stays as it is";
