@@ -1,5 +1,6 @@
 #include "SchemeChooser.h"
 
+#include "DataLimits.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
@@ -14,8 +15,6 @@
 namespace {
 
 const AnsiString kExtension = ".txt";
-// A scheme is a few hundred bytes; anything this large is no scheme.
-constexpr size_t kMaxSchemeSize = 1024 * 1024;
 
 bool HasControlCharacter(const AnsiString &name)
 {
@@ -32,9 +31,8 @@ bool SameFolder(const QString &a, const QString &b)
 
 void CopyInto(const AnsiString &source, const AnsiString &target)
 {
-    const AnsiString bytes = ReadFileBytes(source, kMaxSchemeSize);
-    if (bytes.size() > kMaxSchemeSize)
-        throw Exception(Ansi("“") + source + Ansi("”太大，不是双拼方案文件。"));
+    // The loader's own limit: a file it would refuse is not copied.
+    const AnsiString bytes = ReadDataFile(source, kSchemeLimit);
     QDir().mkpath(ToUnicode(ExtractFilePath(target)));
     // Written whole or not at all, so a file it replaces is never left half-written.
     QSaveFile file(ToUnicode(target));

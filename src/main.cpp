@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "DataLimits.h"
 #include "SchemeChooser.h"
 #include "progress/Progress.h"
 #include "simString.h"
@@ -166,7 +167,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::FormShow()
 {
     SettingsFile = std::make_unique<TIniFile>(ChangeFileExt(ExeFileName(), ".ini"));
-    FSchemeName = SettingsFile->ReadString(kSection, kSchemeKey, kDefaultScheme);
+    FSchemeChoice = SettingsFile->ReadString(kSection, kSchemeKey, kDefaultScheme);
     const AnsiString hintMode = SettingsFile->ReadString(kSection, kHintKey, AnsiString());
     FHintMode = hmImmediate;
     for (int mode = hmImmediate; mode <= hmAfterMiss; ++mode)
@@ -175,7 +176,7 @@ void TfrmMain::FormShow()
     (FHintMode == hmImmediate ? H2 : FHintMode == hmDelayed ? H3 : H4).SetChecked(true);
     FSchemeLines = std::make_unique<TStringList>();
     FSyllables = std::make_unique<TStringList>();
-    FSyllables->LoadFromFile(ExeFolder() + "py.txt");
+    LoadSyllableList(*FSyllables);
     FParts = std::make_unique<TStringList>();
     FPartKeys = std::make_unique<TStringList>();
     FPicker.Mode = SavedPickMode(*SettingsFile);
@@ -198,6 +199,8 @@ void TfrmMain::FormShow()
     canvas.Brush.Color = Color();
     canvas.FillRect({0, 0, PictureWidth(semicolonKey), 241});
     SetDoubleBuffered(true);
+    for (const char *face : {"key0.bmp", "key1.bmp"})
+        CheckDataFileSize(ExeFolder() + face, kKeyFaceLimit);
     KB = new TKB();
     NextSyllable();
 }
@@ -210,15 +213,21 @@ void TfrmMain::FormClose()
     FSyllables.reset();
     FParts.reset();
     FPartKeys.reset();
-    // A failed write is reported and the window closes all the same: only the name is lost.
-    SettingsFile->WriteString(kSection, kSchemeKey, FSchemeName);
+    // A failed write is reported and the window closes all the same: only the name is lost. A
+    // name the file holds already is left as it is written there.
+    if (SettingsFile->ReadString(kSection, kSchemeKey, "\n") != FSchemeChoice)
+        SettingsFile->WriteString(kSection, kSchemeKey, FSchemeChoice);
     SettingsFile.reset();
 }
 
 void TfrmMain::LoadScheme()
 {
-    LoadSchemeFile(FSchemeName, *FSchemeLines, Tables());
+    const TLoadedScheme loaded =
+        LoadUsableScheme(FSchemeChoice, *FSyllables, *FSchemeLines, Tables());
+    FSchemeName = loaded.Name;
     SetCaption("Morvaunt - " + FSchemeName);
+    if (!loaded.Message.empty())
+        MessageBox(loaded.Message, "", MB_OK | MB_ICONWARNING);
 }
 
 TSchemeTables TfrmMain::Tables() const
@@ -493,10 +502,10 @@ void TfrmMain::N1Click()
     const std::optional<AnsiString> name = AdoptScheme(dialog.FileName, dialog.InitialDir);
     if (!name)
         return;
-    FSchemeName = *name;
+    FSchemeChoice = *name;
     // Kept at once as well as at close, so a program that is killed keeps the choice.
     if (SettingsFile)
-        SettingsFile->WriteString(kSection, kSchemeKey, FSchemeName);
+        SettingsFile->WriteString(kSection, kSchemeKey, FSchemeChoice);
 }
 
 void TfrmMain::A1Click()

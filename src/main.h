@@ -59,6 +59,9 @@ public:
     const std::unique_ptr<TStringList> FWholeSyllables = std::make_unique<TStringList>();
     const std::unique_ptr<TStringList> FWholeCodes = std::make_unique<TStringList>();
     AnsiString FSchemeName;                    // a file name in the scheme folder, without ".txt"
+    // The scheme the learner chose, as the settings file keeps it; FSchemeName is the one loaded,
+    // another when the chosen one could not be used.
+    AnsiString FSchemeChoice;
     AnsiString FExpected;                      // the code the learner is to type
     int FHintMode = hmImmediate;               // when the next key is lit (THintMode)
     bool FHintDue = false;                     // the next key is lit for the current syllable
