@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Names.h"
+#include "Scheme.h"
 #include "SchemeCheck.h"
 #include "StatsCommand.h"
 #include "toolkit/Exceptions.h"
@@ -13,7 +14,10 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,50 @@ void WriteLines(std::ostream &stream, const TStringList &lines)
     WriteUtf8(stream, text);
 }
 
+// Qt's own options, which the window's application takes (each "-name" or "-name=value").
+const char *const kToolkitOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "reverse", "session", "display", "geometry", "title", "name", "style",
+    "stylesheet", "widgetcount", "qmljsdebugger", "fontengine", "dialogs", "visual", "ncols", "cmap",
+    "im", "nograb", "dograb", "sync", "testability"};
+
+// The options given that are neither the program's nor Qt's, each as it was written.
+QStringList UnknownOptions(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    QStringList unknown;
+    for (const QString &name : parser.unknownOptionNames()) {
+        if (std::any_of(std::begin(kToolkitOptions), std::end(kToolkitOptions),
+                        [&name](const char *own) { return name == QLatin1String(own); }))
+            continue;
+        // Shown with the dashes the user typed, without a value given with "=".
+        QString written = QStringLiteral("--") + name;
+        for (const QString &argument : arguments) {
+            const QString option = argument.section(QLatin1Char('='), 0, 0);
+            QString bare = option;
+            while (bare.startsWith(QLatin1Char('-')))
+                bare.remove(0, 1);
+            if (option.startsWith(QLatin1Char('-')) && bare == name) {
+                written = option;
+                break;
+            }
+        }
+        unknown << written;
+    }
+    return unknown;
+}
+
+// The program's option that takes a NAME when it is the last argument, so without one; or empty.
+QString OptionWithoutName(const QStringList &arguments)
+{
+    if (arguments.size() < 2)
+        return QString();
+    for (const char *option : {"codes", "check", "stats"})
+        for (const char *dashes : {"-", "--"})
+            if (arguments.last() == QLatin1String(dashes) + QLatin1String(option))
+                return arguments.last();
+    return QString();
+}
+
 // The scheme's name as the menu would give it, in program text.
 AnsiString SchemeName(const QString &value)
 {
@@ -89,9 +137,9 @@ bool WantsCommandLine(const QStringList &arguments)
 {
     const TOptions options;
     const std::unique_ptr<QCommandLineParser> parser = MakeParser(options);
-    // Unknown options (Qt's own, say) are no concern here: found lists only the program's.
     parser->parse(arguments);
-    return !parser->optionNames().isEmpty();
+    // Qt's own options go to the window; any other is answered here, without a window.
+    return !parser->optionNames().isEmpty() || !UnknownOptions(*parser, arguments).isEmpty();
 }
 
 std::optional<int> RunCommandLine(const QStringList &arguments, std::ostream &out,
@@ -102,8 +150,18 @@ std::optional<int> RunCommandLine(const QStringList &arguments, std::ostream &ou
     const bool parsed = parser->parse(arguments);
     if (!WantsCommandLine(arguments))
         return std::nullopt;
+    const QStringList unknown = UnknownOptions(*parser, arguments);
+    if (!unknown.isEmpty()) {
+        WriteUtf8(err, QStringLiteral("未知的选项：") + unknown.join(QStringLiteral("、")) +
+                           QStringLiteral("。\n\n") + parser->helpText());
+        return 2;
+    }
     if (!parsed) {
-        WriteUtf8(err, parser->errorText() + QStringLiteral("\n"));
+        const QString option = OptionWithoutName(arguments);
+        WriteUtf8(err, (option.isEmpty() ? parser->errorText()
+                                         : QStringLiteral("选项 ") + option +
+                                               QStringLiteral(" 后面缺少方案名 NAME。")) +
+                           QStringLiteral("\n\n") + parser->helpText());
         return 2;
     }
     // The parser offers --help-all too; the program has no options of Qt's to add to it.
@@ -134,8 +192,15 @@ std::optional<int> RunCommandLine(const QStringList &arguments, std::ostream &ou
     TStringList lines;
     try {
         if (codes) {
-            SchemeCodes(SchemeName(parser->value(options.Codes)), lines);
+            const AnsiString name = SchemeName(parser->value(options.Codes));
+            std::vector<int> skipped;
+            SchemeCodes(name, lines, &skipped);
             WriteLines(out, lines);
+            if (!skipped.empty())
+                WriteUtf8(err, ToUnicode(Ansi("方案文件“") + SchemeFileName(name) + Ansi("”的") +
+                                         LineNumbersText(skipped) +
+                                         Ansi("无法使用，已跳过；--check 会说明原因。")) +
+                                   QStringLiteral("\n"));
             return 0;
         }
         const bool complete = CheckScheme(SchemeName(parser->value(options.Check)), lines);

@@ -1,5 +1,6 @@
 #include "Scheme.h"
 
+#include "DataLimits.h"
 #include "Paths.h"
 #include "simString.h"
 #include "toolkit/Exceptions.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -51,6 +53,8 @@ bool IsKeyByte(char c)
 TSchemeLine ClassifySchemeLine(const AnsiString &line, TStringList &fields)
 {
     SplitByChar(line, '=', fields);
+    if (line.find('\0') != AnsiString::npos)
+        return TSchemeLine::NulByte;
     if (fields.Count() == 0)
         return TSchemeLine::Empty;
     if (fields.Count() < 2)
@@ -62,7 +66,27 @@ TSchemeLine ClassifySchemeLine(const AnsiString &line, TStringList &fields)
     if (!text.empty() && text[0] == kSyllableMarker)
         return text.size() > 1 && IsTwoKeyCode(keys, true) ? TSchemeLine::Syllable
                                                            : TSchemeLine::BadSyllable;
-    return TSchemeLine::Part;
+    // A part's key code is appended to the code whole: it must be one key, or no syllable with
+    // that part could be typed.
+    return keys.size() == 1 && IsKeyByte(keys[0]) ? TSchemeLine::Part : TSchemeLine::BadPart;
+}
+
+bool IsSkippedLine(TSchemeLine kind)
+{
+    switch (kind) {
+    case TSchemeLine::Broken:
+    case TSchemeLine::BadLabel:
+    case TSchemeLine::BadPart:
+    case TSchemeLine::BadSyllable:
+    case TSchemeLine::NulByte:
+        return true;
+    case TSchemeLine::Empty:
+    case TSchemeLine::Label:
+    case TSchemeLine::Part:
+    case TSchemeLine::Syllable:
+        break;
+    }
+    return false;
 }
 
 AnsiString SchemeFileName(const AnsiString &name)
@@ -75,9 +99,41 @@ AnsiString SchemeFileName(const AnsiString &name)
     return fileName;
 }
 
-void LoadSchemeFile(const AnsiString &name, TStringList &lines, const TSchemeTables &tables)
+void LoadSyllableList(TStringList &syllables)
 {
-    lines.LoadFromFile(SchemeFileName(name));
+    syllables.SetText(TextOfFile(ReadDataFile(ProgramPaths().DataFile(kSyllableFile), kSyllableListLimit)));
+}
+
+void ReadSchemeLines(const AnsiString &fileName, TStringList &lines)
+{
+    const AnsiString text = TextOfFile(ReadDataFile(fileName, kSchemeLimit));
+    lines.Clear();
+    // Lines end in CR LF, LF or CR, as the string list reads them; a NUL is kept in its line.
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t start = i;
+        while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+            ++i;
+        lines.Add(text.substr(start, i - start));
+        if (i < text.size() && text[i] == '\r')
+            ++i;
+        if (i < text.size() && text[i] == '\n')
+            ++i;
+    }
+}
+
+void LoadSchemeFile(const AnsiString &name, TStringList &lines, const TSchemeTables &tables,
+                    std::vector<int> *skipped)
+{
+    TStringList fileLines, fields;
+    ReadSchemeLines(SchemeFileName(name), fileLines);
+    lines.Clear();
+    for (int i = 0; i < fileLines.Count(); ++i) {
+        if (!IsSkippedLine(ClassifySchemeLine(fileLines[i], fields)))
+            lines.Add(fileLines[i]);
+        else if (skipped)
+            skipped->push_back(i + 1);
+    }
     lines.Sort();
     FillSchemeTables(lines, tables);
 }
@@ -91,9 +147,6 @@ void FillSchemeTables(const TStringList &lines, const TSchemeTables &tables)
     tables.SyllableCodes.Clear();
     for (int i = 0; i < lines.Count(); ++i) {
         switch (ClassifySchemeLine(lines[i], fields)) {
-        case TSchemeLine::Broken:
-            // The missing key field, index 1, stops the load here before anything of it is stored.
-            throw EListError(1);
         case TSchemeLine::Label:
             tables.Labels[KeySlotOf(fields[1])] = fields[0];
             break;
@@ -106,11 +159,115 @@ void FillSchemeTables(const TStringList &lines, const TSchemeTables &tables)
             tables.SyllableCodes.Add(Lower(fields[1]));
             break;
         case TSchemeLine::Empty:
+        case TSchemeLine::Broken:
         case TSchemeLine::BadLabel: // a label for no key has nowhere to go
+        case TSchemeLine::BadPart:
         case TSchemeLine::BadSyllable:
+        case TSchemeLine::NulByte:
             break;
         }
     }
+}
+
+AnsiString LineNumbersText(const std::vector<int> &numbers)
+{
+    // A file of another kind can have thousands; the first few say enough.
+    constexpr size_t kShown = 10;
+    AnsiString text = Ansi("第 ");
+    const size_t shown = numbers.size() > kShown ? kShown : numbers.size();
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0)
+            text += i + 1 == numbers.size() ? Ansi(" 和 ") : Ansi("、");
+        text += std::to_string(numbers[i]);
+    }
+    text += Ansi(" 行");
+    if (shown < numbers.size())
+        text += Ansi("等 ") + std::to_string(numbers.size()) + Ansi(" 行");
+    return text;
+}
+
+namespace {
+
+// The shipped schemes, the default first: what start-up falls back on.
+const char *const kShippedSchemes[] = {"鹤氏双拼", "自然码",   "智能ABC",  "拼音加加", "国标双拼",
+                                       "中文之星", "微软双拼", "搜狗双拼", "紫光双拼"};
+
+bool GivesACode(const TSchemeTables &tables, const TStringList &syllables)
+{
+    const bool semicolonKey = UsesSemicolonKey(tables);
+    for (int i = 0; i < syllables.Count(); ++i)
+        if (IsTwoKeyCode(SchemeCode(tables, syllables[i]), semicolonKey))
+            return true;
+    return syllables.Count() == 0;
+}
+
+// Loads scheme name; why it cannot serve, or empty when it loaded and gives a code.
+AnsiString TryScheme(const AnsiString &name, const TStringList &syllables, TStringList &lines,
+                     const TSchemeTables &tables, std::vector<int> &skipped)
+{
+    AnsiString fileName;
+    try {
+        fileName = SchemeFileName(name);
+    } catch (const EFOpenError &) {
+        return Ansi("双拼方案名“") + name + Ansi("”不是“双拼方案”文件夹中的文件名。");
+    }
+    try {
+        LoadSchemeFile(name, lines, tables, &skipped);
+    } catch (const EFOpenError &e) {
+        if (!FileExists(fileName))
+            return Ansi("找不到双拼方案文件“") + fileName + Ansi("”。");
+        // The toolkit's message repeats the name; the system's reason follows it.
+        const AnsiString start = "Cannot open file \"" + fileName + "\". ";
+        const AnsiString reason = e.Message().rfind(start, 0) == 0
+                                      ? e.Message().substr(start.size())
+                                      : e.Message();
+        return Ansi("无法读取双拼方案文件“") + fileName + Ansi("”（") + reason + Ansi("）。");
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    // A scheme whose every line reads but that does not fit py.txt is told by the drill itself;
+    // one that lost lines to the loader and has nothing left to drill cannot be used.
+    if (!skipped.empty() && !GivesACode(tables, syllables))
+        return Ansi("双拼方案文件“") + fileName + Ansi("”中能用的行不能为音节表 py.txt ") +
+               Ansi("中的任何音节给出两个键的编码。");
+    return AnsiString();
+}
+
+} // namespace
+
+TLoadedScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syllables,
+                               TStringList &lines, const TSchemeTables &tables)
+{
+    std::vector<AnsiString> candidates{chosen};
+    for (const char *shipped : kShippedSchemes)
+        if (Ansi(shipped) != chosen)
+            candidates.push_back(Ansi(shipped));
+    // Nothing of a scheme given up stays on the keys.
+    const std::vector<AnsiString> labels(tables.Labels, tables.Labels + kKeyCount);
+    AnsiString why;
+    for (const AnsiString &name : candidates) {
+        std::copy(labels.begin(), labels.end(), tables.Labels);
+        std::vector<int> skipped;
+        const AnsiString fault = TryScheme(name, syllables, lines, tables, skipped);
+        if (name == chosen)
+            why = fault;
+        if (!fault.empty())
+            continue;
+        TLoadedScheme loaded{name, AnsiString()};
+        if (name != chosen)
+            loaded.Message = why + Ansi("这次改用“") + name +
+                             Ansi("”；所选的方案仍记在设置中，文件能用时下次启动照常用它。");
+        if (!skipped.empty()) {
+            if (!loaded.Message.empty())
+                loaded.Message += "\r\n\r\n";
+            loaded.Message += Ansi("双拼方案文件“") + SchemeFileName(name) + Ansi("”的") +
+                              LineNumbersText(skipped) + Ansi("无法使用，已跳过；用 Morvaunt --check ") +
+                              name + Ansi(" 可以看到原因。");
+        }
+        return loaded;
+    }
+    std::copy(labels.begin(), labels.end(), tables.Labels);
+    throw Exception(why + Ansi("随程序提供的方案也都不能用，无法开始练习。"));
 }
 
 AnsiString SchemeCode(const TSchemeTables &tables, const AnsiString &syllable)

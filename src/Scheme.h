@@ -3,6 +3,8 @@
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
 
+#include <vector>
+
 // The keys of the keyboard picture: the 26 letters and the ; key right of L. Tables over all keys
 // are indexed by key slot: a letter at its place in the alphabet (a = 0, z = 25), the ; key last.
 constexpr int kKeyCount = 27;
@@ -38,20 +40,52 @@ enum class TSchemeLine {
     Syllable,    // 'ang=ah: a syllable given whole, the marker ' first, and its two keys
     Broken,      // not empty, but no key field
     BadLabel,    // a label for a text that names no key
+    BadPart,     // a part whose key field is not one key
     BadSyllable, // a whole syllable without a syllable or without exactly two keys
+    NulByte,     // holds a NUL byte, which no text of a scheme has
 };
 TSchemeLine ClassifySchemeLine(const AnsiString &line, TStringList &fields);
+// Whether the loader leaves a line of that kind out: it gives nothing it could use.
+bool IsSkippedLine(TSchemeLine kind);
 
 // The file of scheme name in the scheme folder beside the executable. Raises EFOpenError for a
 // name that would reach outside that folder.
 AnsiString SchemeFileName(const AnsiString &name);
 
-// Loads scheme name into the tables: its lines into lines, sorted, then each line in that order.
-// Parts and syllables are emptied first; labels are only ever replaced. A line without a key field
-// stops the load there with "List index out of bounds (1)"; a label or a whole syllable whose key
-// field names no key is skipped.
-void LoadSchemeFile(const AnsiString &name, TStringList &lines, const TSchemeTables &tables);
+// "py.txt" beside the executable into syllables, in file order. Raises EFOpenError when it cannot
+// be read, and Exception for a file larger than kSyllableListLimit (DataLimits.h), before reading.
+void LoadSyllableList(TStringList &syllables);
+
+// The lines of a scheme file in file order, read as any text file (UTF-8 or GBK), but a NUL byte
+// stays in its line instead of ending the file. Raises EFOpenError when the file cannot be read,
+// and Exception for a file larger than kSchemeLimit (DataLimits.h), before reading it.
+void ReadSchemeLines(const AnsiString &fileName, TStringList &lines);
+
+// Loads scheme name into the tables: the lines it can use into lines, sorted, then each line in
+// that order. Parts and syllables are emptied first; labels are only ever replaced. The numbers
+// (from 1) of the lines left out (IsSkippedLine) go into skipped when given, in file order.
+// Raises as ReadSchemeLines, and EFOpenError for a name that is no file name of the folder.
+void LoadSchemeFile(const AnsiString &name, TStringList &lines, const TSchemeTables &tables,
+                    std::vector<int> *skipped = nullptr);
+// Fills the tables from lines in their order; lines the loader skips add nothing.
 void FillSchemeTables(const TStringList &lines, const TSchemeTables &tables);
+
+// For a message: "第 3、7 和 9 行", the first numbers only of a long list.
+AnsiString LineNumbersText(const std::vector<int> &numbers);
+
+// The scheme the window drills, and what the learner is to be told about it (empty when all went
+// well): that the scheme chosen could not be used, and which lines of the file loaded were skipped.
+struct TLoadedScheme
+{
+    AnsiString Name;
+    AnsiString Message;
+};
+// Loads the scheme chosen into the tables. When its file is missing, cannot be read or is too
+// large, or when lines of it were skipped and the rest gives none of syllables (when there are
+// any) a two-key code, the first shipped scheme that can be used is loaded instead: 鹤氏双拼,
+// then the others as they ship. Raises Exception when none can.
+TLoadedScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syllables,
+                               TStringList &lines, const TSchemeTables &tables);
 
 // The code the tables give a syllable: the code of a line that gives it whole; otherwise the key
 // of its initial (zh, ch or sh looked up, any other first letter its own key) and then the key of

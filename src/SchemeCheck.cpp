@@ -1,6 +1,5 @@
 #include "SchemeCheck.h"
 
-#include "Paths.h"
 #include "Scheme.h"
 #include "toolkit/Files.h"
 
@@ -16,11 +15,6 @@ struct TOwnTables
     AnsiString Labels[kKeyCount];
     TSchemeTables Tables() { return {Parts, PartKeys, Syllables, SyllableCodes, Labels}; }
 };
-
-void LoadSyllables(TStringList &syllables)
-{
-    syllables.LoadFromFile(ProgramPaths().DataFile(kSyllableFile));
-}
 
 AnsiString Quoted(const AnsiString &text)
 {
@@ -39,6 +33,23 @@ AnsiString JoinNames(const std::vector<AnsiString> &names)
     return text;
 }
 
+AnsiString Lower(AnsiString text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+// A line as it can be printed: a NUL byte shown as "\0".
+AnsiString Printable(const AnsiString &line)
+{
+    AnsiString text;
+    for (char c : line)
+        text += c == '\0' ? AnsiString("\\0") : AnsiString(1, c);
+    return text;
+}
+
 // The key's name as printed on it.
 AnsiString KeyName(int slot)
 {
@@ -50,11 +61,15 @@ AnsiString Fault(TSchemeLine kind, const TStringList &fields)
 {
     switch (kind) {
     case TSchemeLine::Broken:
-        return Ansi("没有“=”后的键，方案读到这一行就停下");
+        return Ansi("没有“=”后的键，这一行不用");
     case TSchemeLine::BadLabel:
-        return Ansi("标签的键") + Quoted(fields[1]) + Ansi("不是键盘上的键（字母或 ;）");
+        return Ansi("标签的键") + Quoted(fields[1]) + Ansi("不是键盘上的键（字母或 ;），这一行不用");
+    case TSchemeLine::BadPart:
+        return Ansi("键") + Quoted(fields[1]) + Ansi("不是键盘上的一个键（字母或 ;），这一行不用");
     case TSchemeLine::BadSyllable:
-        return Ansi("整音节行要写成 '音节=两个键，例如 'ang=ah");
+        return Ansi("整音节行要写成 '音节=两个键，例如 'ang=ah，这一行不用");
+    case TSchemeLine::NulByte:
+        return Ansi("含有 NUL 字节（0x00），方案文件里不会有它，这一行不用");
     case TSchemeLine::Part:
         if (fields[1].size() != 1 ||
             !(fields[1][0] == ';' || (fields[1][0] >= 'a' && fields[1][0] <= 'z')))
@@ -70,12 +85,13 @@ AnsiString Fault(TSchemeLine kind, const TStringList &fields)
 
 } // namespace
 
-std::vector<AnsiString> CodesOf(const AnsiString &name, const TStringList &syllables)
+std::vector<AnsiString> CodesOf(const AnsiString &name, const TStringList &syllables,
+                                std::vector<int> *skipped)
 {
     TStringList lines;
     TOwnTables own;
     const TSchemeTables tables = own.Tables();
-    LoadSchemeFile(name, lines, tables);
+    LoadSchemeFile(name, lines, tables, skipped);
     const bool semicolonKey = UsesSemicolonKey(tables);
     std::vector<AnsiString> codes;
     for (int i = 0; i < syllables.Count(); ++i) {
@@ -85,12 +101,12 @@ std::vector<AnsiString> CodesOf(const AnsiString &name, const TStringList &sylla
     return codes;
 }
 
-void SchemeCodes(const AnsiString &name, TStringList &out)
+void SchemeCodes(const AnsiString &name, TStringList &out, std::vector<int> *skipped)
 {
     out.Clear();
     TStringList syllables;
-    LoadSyllables(syllables);
-    const std::vector<AnsiString> codes = CodesOf(name, syllables);
+    LoadSyllableList(syllables);
+    const std::vector<AnsiString> codes = CodesOf(name, syllables, skipped);
     for (int i = 0; i < syllables.Count(); ++i)
         out.Add(syllables[i] + "\t" + codes[size_t(i)]);
 }
@@ -100,17 +116,34 @@ bool CheckScheme(const AnsiString &name, TStringList &out)
     out.Clear();
     TStringList lines, syllables, fields, understood;
     // The file in its own order, for line numbers; the syllables only once the scheme is found.
-    lines.LoadFromFile(SchemeFileName(name));
-    LoadSyllables(syllables);
+    ReadSchemeLines(SchemeFileName(name), lines);
+    LoadSyllableList(syllables);
 
+    // Whole-syllable lines by the syllable they give (letter case ignored, as the lookup does):
+    // the line number of the first.
+    std::map<AnsiString, int> wholeLines;
+    int named = 0;
+    const auto nameLine = [&](int i, const AnsiString &fault) {
+        ++named;
+        out.Add(Ansi("第 ") + std::to_string(i + 1) + Ansi(" 行") + Quoted(Printable(lines[i])) +
+                Ansi("：") + fault + Ansi("。"));
+    };
     for (int i = 0; i < lines.Count(); ++i) {
         const TSchemeLine kind = ClassifySchemeLine(lines[i], fields);
         const AnsiString fault = Fault(kind, fields);
         if (!fault.empty())
-            out.Add(Ansi("第 ") + std::to_string(i + 1) + Ansi(" 行") + Quoted(lines[i]) +
-                    Ansi("：") + fault + Ansi("。"));
-        // The rest of the check reads the scheme as if the lines that stop a load were not there.
-        if (kind != TSchemeLine::Broken)
+            nameLine(i, fault);
+        if (kind == TSchemeLine::Syllable) {
+            const AnsiString syllable = fields[0].substr(1);
+            const auto [first, added] = wholeLines.try_emplace(Lower(syllable), i + 1);
+            if (!added)
+                nameLine(i, Ansi("音节 ") + syllable + Ansi(" 已由第 ") + std::to_string(first->second) +
+                             Ansi(" 行给出整个编码，练习只用其中一行"));
+            else if (syllables.IndexOf(syllable) < 0)
+                nameLine(i, Ansi("py.txt 中没有音节") + Quoted(syllable) + Ansi("，这一行不起作用"));
+        }
+        // The rest of the check reads the scheme as the loader does, without the lines it skips.
+        if (!IsSkippedLine(kind))
             understood.Add(lines[i]);
     }
     understood.Sort();
@@ -159,5 +192,5 @@ bool CheckScheme(const AnsiString &name, TStringList &out)
     else
         out.Add(Ansi("py.txt 的 ") + count + Ansi(" 个音节中有 ") + std::to_string(missing) +
                 Ansi(" 个没有两个键的编码。"));
-    return missing == 0;
+    return missing == 0 && named == 0;
 }

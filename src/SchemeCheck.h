@@ -10,15 +10,17 @@
 // cannot be read, or the name is not a file name of the scheme folder.
 
 // The code of each of syllables under scheme name, at the same index: empty where that is not two
-// keys. A scheme the loader stops on raises its error.
-std::vector<AnsiString> CodesOf(const AnsiString &name, const TStringList &syllables);
+// keys. The numbers of the lines the loader skipped go into skipped when given.
+std::vector<AnsiString> CodesOf(const AnsiString &name, const TStringList &syllables,
+                                std::vector<int> *skipped = nullptr);
 
 // Each line of "py.txt" in file order, a tab, and its code under scheme name: empty where that is
-// not two keys. Fills out, emptied first. A scheme the loader stops on raises its error.
-void SchemeCodes(const AnsiString &name, TStringList &out);
+// not two keys. Fills out, emptied first; skipped as for CodesOf.
+void SchemeCodes(const AnsiString &name, TStringList &out, std::vector<int> *skipped = nullptr);
 
-// What scheme name gets wrong, for the person writing it: lines not understood (with their line
-// numbers), syllables of "py.txt" without a two-key code, syllables sharing one code, keys with
+// What scheme name gets wrong, for the person writing it: lines not understood or skipped, whole-
+// syllable lines that repeat a syllable or give one py.txt does not have (each with its line
+// number), syllables of "py.txt" without a two-key code, syllables sharing one code, keys with
 // parts but no label, and a last line that sums up. Fills out, emptied first. True when every
-// syllable has a two-key code.
+// syllable has a two-key code and no line is named.
 bool CheckScheme(const AnsiString &name, TStringList &out);

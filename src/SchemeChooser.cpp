@@ -1,5 +1,6 @@
 #include "SchemeChooser.h"
 
+#include "DataLimits.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
@@ -13,8 +14,6 @@
 namespace {
 
 const AnsiString kExtension = ".txt";
-// A scheme is a few hundred bytes; anything this large is no scheme.
-constexpr size_t kMaxSchemeSize = 1024 * 1024;
 
 bool HasControlCharacter(const AnsiString &name)
 {
@@ -31,9 +30,8 @@ bool SameFolder(const QString &a, const QString &b)
 
 void CopyInto(const AnsiString &source, const AnsiString &target)
 {
-    const AnsiString bytes = ReadFileBytes(source, kMaxSchemeSize);
-    if (bytes.size() > kMaxSchemeSize)
-        throw Exception(Ansi("“") + source + Ansi("”太大，不是双拼方案文件。"));
+    // The loader's own limit: a file it would refuse is not copied.
+    const AnsiString bytes = ReadDataFile(source, kSchemeLimit);
     AnsiString reason;
     if (!ForceDirectories(ExtractFilePath(target), reason))
         throw Exception(Ansi("无法把方案文件复制到“") + target + Ansi("”：") + reason + Ansi("。"));

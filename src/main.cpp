@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "DataLimits.h"
 #include "Names.h"
 #include "Paths.h"
 #include "SchemeChooser.h"
@@ -132,7 +133,7 @@ void TfrmMain::FormShow()
 {
     SettingsFile =
         std::make_unique<TIniFile>(ProgramPaths().SettingsFile, TIniFile::TMissingFolder::Create);
-    FSchemeName = SettingsFile->ReadString(kSection, kSchemeKey, kDefaultScheme);
+    FSchemeChoice = SettingsFile->ReadString(kSection, kSchemeKey, kDefaultScheme);
     const AnsiString hintName = SettingsFile->ReadString(kSection, kHintKey, AnsiString());
     int hintMode = hmImmediate;
     for (int mode = hmImmediate; mode <= hmAfterMiss; ++mode)
@@ -142,7 +143,7 @@ void TfrmMain::FormShow()
     (hintMode == hmImmediate ? H2 : hintMode == hmDelayed ? H3 : H4).SetChecked(true);
     FSchemeLines = std::make_unique<TStringList>();
     FSyllables = std::make_unique<TStringList>();
-    FSyllables->LoadFromFile(ProgramPaths().DataFile(kSyllableFile));
+    LoadSyllableList(*FSyllables);
     FParts = std::make_unique<TStringList>();
     FPartKeys = std::make_unique<TStringList>();
     FPicker.Mode = SavedPickMode(*SettingsFile);
@@ -165,7 +166,10 @@ void TfrmMain::FormShow()
     canvas.Brush.Color = Color();
     canvas.FillRect({0, 0, PictureWidth(semicolonKey), 241});
     SetDoubleBuffered(true);
-    KB = new TKB(img1.Canvas(), Tables(), ProgramPaths().DataFolder);
+    const TPaths paths = ProgramPaths();
+    for (const char *face : {kNormalFaceFile, kLitFaceFile})
+        CheckDataFileSize(paths.DataFile(face), kKeyFaceLimit);
+    KB = new TKB(img1.Canvas(), Tables(), paths.DataFolder);
     FDrill.SetKeys(KeyLabels, semicolonKey);
     NextSyllable();
 }
@@ -178,15 +182,21 @@ void TfrmMain::FormClose()
     FSyllables.reset();
     FParts.reset();
     FPartKeys.reset();
-    // A failed write is reported and the window closes all the same: only the name is lost.
-    SettingsFile->WriteString(kSection, kSchemeKey, FSchemeName);
+    // A failed write is reported and the window closes all the same: only the name is lost. A
+    // name the file holds already is left as it is written there.
+    if (SettingsFile->ReadString(kSection, kSchemeKey, "\n") != FSchemeChoice)
+        SettingsFile->WriteString(kSection, kSchemeKey, FSchemeChoice);
     SettingsFile.reset();
 }
 
 void TfrmMain::LoadScheme()
 {
-    LoadSchemeFile(FSchemeName, *FSchemeLines, Tables());
+    const TLoadedScheme loaded =
+        LoadUsableScheme(FSchemeChoice, *FSyllables, *FSchemeLines, Tables());
+    FSchemeName = loaded.Name;
     SetCaption("Morvaunt - " + FSchemeName);
+    if (!loaded.Message.empty())
+        MessageBox(loaded.Message, "", MB_OK | MB_ICONWARNING);
 }
 
 TSchemeTables TfrmMain::Tables() const
@@ -419,10 +429,10 @@ void TfrmMain::N1Click()
     const std::optional<AnsiString> name = AdoptScheme(dialog.FileName, ProgramPaths());
     if (!name)
         return;
-    FSchemeName = *name;
+    FSchemeChoice = *name;
     // Kept at once as well as at close, so a program that is killed keeps the choice.
     if (SettingsFile)
-        SettingsFile->WriteString(kSection, kSchemeKey, FSchemeName);
+        SettingsFile->WriteString(kSection, kSchemeKey, FSchemeChoice);
 }
 
 void TfrmMain::P1Click()

@@ -61,6 +61,9 @@ public:
     const std::unique_ptr<TStringList> FWholeSyllables = std::make_unique<TStringList>();
     const std::unique_ptr<TStringList> FWholeCodes = std::make_unique<TStringList>();
     AnsiString FSchemeName;                    // a file name in the scheme folder, without ".txt"
+    // The scheme the learner chose, as the settings file keeps it; FSchemeName is the one loaded,
+    // another when the chosen one could not be used.
+    AnsiString FSchemeChoice;
     TDrill FDrill;
     TRecorder FRecorder;
     TWeakTable FWeak; // what the weak-first pick knows, read at its first draw

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "DataLimits.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Files.h"
 #include "toolkit/Seam.h"
@@ -59,7 +60,7 @@ TEST_F(TChooserTest, KeepsTheNameOfAFileOfTheSchemeFolderAtOnce)
             return true;
         };
         form->N1.Handle()->trigger();
-        EXPECT_EQ(form->FSchemeName, Ansi(row.name));
+        EXPECT_EQ(form->FSchemeChoice, Ansi(row.name));
         EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n编码方案=") + Ansi(row.stored) + "\r\n");
     }
     EXPECT_TRUE(seam.Errors.empty());
@@ -77,7 +78,7 @@ TEST_F(TChooserTest, SetsUpTheDialogOnTheSchemeFolder)
     EXPECT_EQ(filter, "*.txt|*.txt");
     EXPECT_EQ(initialDir, folder.Path() + Ansi("双拼方案"));
     EXPECT_EQ(preset, "");
-    EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼")) << "cancel changes nothing";
+    EXPECT_EQ(form->FSchemeChoice, Ansi("鹤氏双拼")) << "cancel changes nothing";
     EXPECT_EQ(folder.Settings(), "<missing>");
 }
 
@@ -130,7 +131,7 @@ TEST_F(TChooserTest, CopiesASchemeFromElsewhereIntoTheFolder)
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         EXPECT_EQ(copy.readAll().toStdString(), row.taken ? mine : other);
         const AnsiString name = ChangeFileExt(Ansi(row.file), "");
-        EXPECT_EQ(form->FSchemeName, row.taken ? name : Ansi("鹤氏双拼"));
+        EXPECT_EQ(form->FSchemeChoice, row.taken ? name : Ansi("鹤氏双拼"));
         EXPECT_EQ(folder.Settings(), row.taken ? Ansi("[常规]\r\n编码方案=") + name + "\r\n"
                                                : AnsiString("<missing>"));
         TearDown();
@@ -147,6 +148,7 @@ TEST_F(TChooserTest, RefusesAFileTheNextStartCouldNotOpen)
     } rows[] = {
         {"Mine.TXT", ".txt"},     {"mine.ini", ".txt"},         {"nodot", ".txt"},
         {"a\nb.txt", "控制字符"}, {"[常规]\r.txt", "控制字符"}, {"tab\there.txt", "控制字符"},
+        {"del\x7f.txt", "控制字符"},
     };
     folder.CopyShippedData();
     for (const auto &row : rows) {
@@ -163,7 +165,7 @@ TEST_F(TChooserTest, RefusesAFileTheNextStartCouldNotOpen)
         form->N1.Handle()->trigger();
         ASSERT_EQ(seam.Errors.size(), 1u);
         EXPECT_NE(seam.Errors[0].find(Ansi(row.message)), AnsiString::npos) << seam.Errors[0];
-        EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼"));
+        EXPECT_EQ(form->FSchemeChoice, Ansi("鹤氏双拼"));
         EXPECT_EQ(folder.Settings(), "<missing>");
         // Nothing is copied: the folder holds the nine shipped schemes only.
         EXPECT_EQ(QDir(ToUnicode(folder.Path() + Ansi("双拼方案"))).entryList(QDir::Files).size(),
@@ -181,7 +183,9 @@ TEST_F(TChooserTest, ChoiceTakesEffectAtTheNextStartOnly)
         return true;
     };
     form->N1Click();
-    EXPECT_EQ(form->FSchemeName, Ansi("智能ABC"));
+    EXPECT_EQ(form->FSchemeChoice, Ansi("智能ABC"));
+    // The answers of this session still go to the record of the scheme they are typed in.
+    EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼"));
     EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
     EXPECT_EQ(form->CodeOf("zhuang"), "vl") << "the loaded scheme stays";
     EXPECT_TRUE(seam.Errors.empty());
@@ -196,7 +200,7 @@ TEST_F(TChooserTest, ChoiceTakesEffectAtTheNextStartOnly)
     EXPECT_EQ(form->CodeOf("zhuang"), "at");
 }
 
-TEST_F(TChooserTest, ChosenSchemeRemovedBeforeTheNextStartFailsThatStart)
+TEST_F(TChooserTest, ChosenSchemeRemovedBeforeTheNextStartGivesWayToTheDefaultButStaysChosen)
 {
     folder.CopyShippedData();
     folder.Write("双拼方案/mine.txt", "iu=q\r\n");
@@ -211,12 +215,22 @@ TEST_F(TChooserTest, ChosenSchemeRemovedBeforeTheNextStartFailsThatStart)
     folder.Remove("双拼方案/mine.txt");
 
     StartWindow();
-    ASSERT_EQ(seam.Errors.size(), 1u);
-    EXPECT_EQ(seam.Errors[0].rfind(
-                  "Cannot open file \"" + folder.Path() + Ansi("双拼方案") + "/mine.txt\". ", 0),
-              0u)
-        << seam.Errors[0];
-    EXPECT_EQ(form->Caption(), "Morvaunt");
+    EXPECT_TRUE(seam.Errors.empty());
+    ASSERT_EQ(seam.Messages.size(), 1u);
+    const AnsiString &text = seam.Messages[0].Text;
+    EXPECT_NE(text.find(folder.Path() + Ansi("双拼方案") + "/mine.txt"), AnsiString::npos) << text;
+    EXPECT_NE(text.find(Ansi("改用“鹤氏双拼”")), AnsiString::npos) << text;
+    EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
+    form->Close();
+    EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n编码方案=mine\r\n"));
+
+    // Once the file is back, so is the scheme.
+    TearDown();
+    seam.Messages.clear();
+    folder.Write("双拼方案/mine.txt", "iu=q\r\n");
+    StartWindow();
+    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_EQ(form->Caption(), "Morvaunt - mine");
 }
 
 TEST_F(TWindowTest, AboutBoxShowsTheVersionAndWhatTheProgramIsFor)
@@ -250,4 +264,38 @@ TEST_F(TWindowTest, MenuItemsRunTheirCommands)
     form->A1.Handle()->trigger();
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(seam.Messages.size(), 1u);
+}
+
+TEST_F(TChooserTest, RefusesAFileOverTheSchemeSizeLimitAndTakesOneAtIt)
+{
+    folder.CopyShippedData();
+    StartWindow();
+    QTemporaryDir elsewhere;
+    for (const size_t size : {kSchemeLimit + 1, kSchemeLimit}) {
+        SCOPED_TRACE(size);
+        seam.Errors.clear();
+        const AnsiString chosen = TempName(elsewhere, "big.txt");
+        // A scheme line, then blank lines up to the size.
+        AnsiString bytes = "iu=q\r\n";
+        bytes.resize(size, '\n');
+        WriteBytes(chosen, bytes);
+        Seam().OpenDialog = [&](TOpenDialog &dialog) {
+            dialog.FileName = chosen;
+            return true;
+        };
+        form->N1.Handle()->trigger();
+        const AnsiString copy = folder.Path() + Ansi("双拼方案") + "/big.txt";
+        if (size > kSchemeLimit) {
+            ASSERT_EQ(seam.Errors.size(), 1u);
+            EXPECT_NE(seam.Errors[0].find(chosen), AnsiString::npos) << seam.Errors[0];
+            EXPECT_NE(seam.Errors[0].find(Ansi("上限")), AnsiString::npos) << seam.Errors[0];
+            EXPECT_EQ(form->FSchemeChoice, Ansi("鹤氏双拼"));
+            EXPECT_EQ(folder.Settings(), "<missing>");
+            EXPECT_FALSE(QFile::exists(ToUnicode(copy)));
+        } else {
+            EXPECT_TRUE(seam.Errors.empty());
+            EXPECT_EQ(form->FSchemeChoice, "big");
+            EXPECT_EQ(QFile(ToUnicode(copy)).size(), qint64(size));
+        }
+    }
 }

@@ -135,8 +135,8 @@ TEST_F(TCommandLineTest, CheckNamesWhatTheSchemeGetsWrong)
         {"a conflict of three, a key without a label, a line with no key",
          Ansi("zh=v\r\niu=q\r\ning=q\r\nong=q\r\nuang=l\r\nabc\r\n'ang=ah\r\no=o\r\nuo=p\r\n"
               "iong=q\r\n秋=q\r\n追=v\r\n说=o\r\n"),
-         0,
-         "第 6 行“abc”：没有“=”后的键，方案读到这一行就停下。\n"
+         1,
+         "第 6 行“abc”：没有“=”后的键，这一行不用。\n"
          "音节 qiu 和 qing 的编码都是 qq。\n"
          "音节 xing 和 xiong 的编码都是 xq。\n"
          "键 L 上有 uang，却没有标签。\n"
@@ -145,11 +145,11 @@ TEST_F(TCommandLineTest, CheckNamesWhatTheSchemeGetsWrong)
         {"lines that are not understood",
          Ansi("zh=v\r\niu=q\r\ning=;\r\nuang=l\r\n'ang=a1\r\n'ang=ah\r\n'=ah\r\no=o\r\nuo=O\r\n"
               "iong=s\r\n秋=q\r\n两=[\r\n行=;\r\n追=v\r\n说=o\r\n松=s\r\n两=l\r\n"),
-         0,
-         "第 5 行“'ang=a1”：整音节行要写成 '音节=两个键，例如 'ang=ah。\n"
-         "第 7 行“'=ah”：整音节行要写成 '音节=两个键，例如 'ang=ah。\n"
+         1,
+         "第 5 行“'ang=a1”：整音节行要写成 '音节=两个键，例如 'ang=ah，这一行不用。\n"
+         "第 7 行“'=ah”：整音节行要写成 '音节=两个键，例如 'ang=ah，这一行不用。\n"
          "第 9 行“uo=O”：键“O”应是一个小写字母或 ;。\n"
-         "第 12 行“两=[”：标签的键“[”不是键盘上的键（字母或 ;）。\n"
+         "第 12 行“两=[”：标签的键“[”不是键盘上的键（字母或 ;），这一行不用。\n"
          "py.txt 的 8 个音节都有两个键的编码。\n"},
     };
     for (const auto &c : cases) {
@@ -162,14 +162,10 @@ TEST_F(TCommandLineTest, CheckNamesWhatTheSchemeGetsWrong)
     }
 }
 
-TEST_F(TCommandLineTest, ASchemeTheWindowCannotLoadGivesItsErrorAndExit2)
+TEST_F(TCommandLineTest, ASchemeThatCannotBeReadGivesItsErrorAndExit2)
 {
     folder.Write("py.txt", kSyllables);
     Scheme("坏", "iu=q\r\nabc\r\n");
-    const TRun broken = Run({QStringLiteral("--codes"), QStringLiteral("坏")});
-    EXPECT_EQ(broken.Exit, 2);
-    EXPECT_EQ(broken.Out, "");
-    EXPECT_EQ(broken.Err, "List index out of bounds (1)\n");
 
     const QString scheme =
         QString::fromUtf8(ToUnicode(folder.Path()).toUtf8()) + QStringLiteral("双拼方案/");
@@ -221,6 +217,99 @@ TEST_F(TCommandLineTest, WrongUseGivesExit2AndSaysSo)
     }
 }
 
+TEST_F(TCommandLineTest, LinesTheLoaderCannotUseAreSkippedNamedAndMakeCheckFail)
+{
+    folder.Write("py.txt", kSyllables);
+    const AnsiString good = GoodScheme(); // nine lines, every syllable typed
+    const struct
+    {
+        const char *name;
+        AnsiString line; // line 10
+        const char *fault;
+        bool skipped; // by the loader, so --codes tells of it too
+    } rows[] = {
+        {"no key", "abc", "没有“=”后的键，这一行不用", true},
+        {"a whole syllable without keys", "'a=", "没有“=”后的键，这一行不用", true},
+        {"two semicolons", ";;", "没有“=”后的键，这一行不用", true},
+        {"a part on no key", "ou=[", "键“[”不是键盘上的一个键（字母或 ;），这一行不用", true},
+        {"a part on two keys", "ou=qq", "键“qq”不是键盘上的一个键（字母或 ;），这一行不用", true},
+        {"a label on no key", Ansi("说=1"), "标签的键“1”不是键盘上的键（字母或 ;），这一行不用",
+         true},
+        {"a whole syllable of three keys", "'a=oaa",
+         "整音节行要写成 '音节=两个键，例如 'ang=ah，这一行不用", true},
+        {"a NUL byte", AnsiString("ou=p\0", 5),
+         "含有 NUL 字节（0x00），方案文件里不会有它，这一行不用", true},
+        {"a second whole-syllable line", "'ang=ai", "音节 ang 已由第 5 行给出整个编码，练习只用其中一行",
+         false},
+        {"a whole syllable py.txt does not have", "''a=oa", "py.txt 中没有音节“'a”，这一行不起作用",
+         false},
+        {"the ; key as a syllable", "';=ab", "py.txt 中没有音节“;”，这一行不起作用", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Scheme("行", good + row.line + "\r\n");
+        const TRun check = Run({QStringLiteral("--check"), QStringLiteral("行")});
+        EXPECT_EQ(check.Exit, 1);
+        const AnsiString printed =
+            row.line.find('\0') == AnsiString::npos ? row.line : AnsiString("ou=p\\0");
+        EXPECT_EQ(check.Out, ToUnicode(Ansi("第 10 行“") + printed + Ansi("”：") + Ansi(row.fault) +
+                                       Ansi("。\npy.txt 的 4 个音节都有两个键的编码。\n"))
+                                 .toStdString());
+
+        // --codes prints what loads, and names a skipped line apart from it.
+        const TRun codes = Run({QStringLiteral("--codes"), QStringLiteral("行")});
+        EXPECT_EQ(codes.Exit, 0);
+        EXPECT_EQ(codes.Out, "qiu\tqq\nzhuang\tvl\nang\tah\nxing\tx;\n");
+        if (row.skipped)
+            EXPECT_NE(codes.Err.find("的第 10 行无法使用，已跳过"), std::string::npos) << codes.Err;
+        else
+            EXPECT_EQ(codes.Err, "");
+    }
+}
+
+TEST_F(TCommandLineTest, UnknownOptionsAndOptionsWithoutTheirNameGiveTheUsageAndExit2)
+{
+    folder.Write("py.txt", kSyllables);
+    Scheme("好", GoodScheme());
+    const struct
+    {
+        QStringList arguments;
+        const char *message; // its first line
+    } rows[] = {
+        {{QStringLiteral("--bogus")}, "未知的选项：--bogus。"},
+        {{QStringLiteral("-x")}, "未知的选项：-x。"},
+        {{QStringLiteral("-bogus=3")}, "未知的选项：-bogus。"},
+        {{QStringLiteral("--bogus"), QStringLiteral("--other")}, "未知的选项：--bogus、--other。"},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--bogus")},
+         "未知的选项：--bogus。"},
+        {{QStringLiteral("--codes"), QStringLiteral("好"), QStringLiteral("--bogus")},
+         "未知的选项：--bogus。"},
+        {{QStringLiteral("--codes")}, "选项 --codes 后面缺少方案名 NAME。"},
+        {{QStringLiteral("--check")}, "选项 --check 后面缺少方案名 NAME。"},
+        {{QStringLiteral("-stats")}, "选项 -stats 后面缺少方案名 NAME。"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_TRUE(WantsCommandLine(QStringList{QStringLiteral("Morvaunt")} + row.arguments))
+            << "no window";
+        const TRun run = Run(row.arguments);
+        EXPECT_EQ(run.Exit, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err.rfind(std::string(row.message) + "\n\n", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find("--codes <NAME>"), std::string::npos) << "the usage follows";
+    }
+    // Qt's own options, with their values, still go to the window.
+    for (const QStringList &arguments :
+         {QStringList{QStringLiteral("-style"), QStringLiteral("fusion")},
+          QStringList{QStringLiteral("-style=fusion"), QStringLiteral("-reverse")},
+          QStringList{QStringLiteral("-qwindowgeometry"), QStringLiteral("100x100+0+0")},
+          QStringList{QStringLiteral("-display"), QStringLiteral(":1")}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_FALSE(WantsCommandLine(QStringList{QStringLiteral("Morvaunt")} + arguments));
+        EXPECT_FALSE(Run(arguments).Exit.has_value());
+    }
+}
+
 // The built program, as a user runs it: no display, a locale that is not UTF-8, the shipped data.
 TEST(CommandLineProgram, RunsWithoutADisplayAndWritesUtf8)
 {
@@ -250,4 +339,7 @@ TEST(CommandLineProgram, RunsWithoutADisplayAndWritesUtf8)
     EXPECT_TRUE(text.endsWith(QStringLiteral("py.txt 的 405 个音节都有两个键的编码。\n")))
         << out.toStdString();
     EXPECT_EQ(run({QStringLiteral("--check"), QStringLiteral("没有这个方案")}, out), 2);
+    // An option it does not know ends it at once: no window is tried without a display.
+    EXPECT_EQ(run({QStringLiteral("--bogus")}, out), 2);
+    EXPECT_EQ(out, "");
 }

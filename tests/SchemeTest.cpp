@@ -66,6 +66,7 @@ protected:
     {
         form = std::make_unique<TfrmMain>();
         form->FSchemeLines = std::make_unique<TStringList>();
+        form->FSyllables = std::make_unique<TStringList>();
         form->FParts = std::make_unique<TStringList>();
         form->FPartKeys = std::make_unique<TStringList>();
     }
@@ -80,7 +81,7 @@ protected:
     void Scheme(const char *nameUtf8, const AnsiString &bytes)
     {
         folder.Write((std::string("双拼方案/") + nameUtf8 + ".txt").c_str(), bytes);
-        form->FSchemeName = Ansi(nameUtf8);
+        form->FSchemeChoice = Ansi(nameUtf8);
     }
 
     // The load's error message, or "<no error>".
@@ -115,17 +116,16 @@ protected:
         EXPECT_EQ(form->Caption(), "Morvaunt");
     }
 
-    // Loading the scheme of that name fails with the file-open error naming fileName, and leaves
-    // everything as it was.
-    void ExpectFileOpenError(const AnsiString &schemeName, const AnsiString &fileName)
+    // Loading the scheme of that name fails, with no shipped scheme to fall back on, with a message
+    // naming what could not be read, and leaves everything as it was.
+    void ExpectFileOpenError(const AnsiString &schemeName, const AnsiString &named)
     {
         ClearLabels();
         FillWithOldState();
-        form->FSchemeName = schemeName;
+        form->FSchemeChoice = schemeName;
         const AnsiString message = Load();
-        const AnsiString start = "Cannot open file \"" + fileName + "\". ";
-        EXPECT_EQ(message.rfind(start, 0), 0u) << message;
-        EXPECT_GT(message.size(), start.size()) << "no reason given";
+        EXPECT_NE(message.find(Ansi("“") + named + Ansi("”")), AnsiString::npos) << message;
+        EXPECT_NE(message.find(Ansi("无法开始练习")), AnsiString::npos) << message;
         ExpectOldState();
         form->FSchemeLines->Clear();
         form->FParts->Clear();
@@ -247,15 +247,15 @@ TEST_F(TSchemeTest, PartLinesAreStoredFieldForField)
         {"iu=q", "iu", "q"},
         {"iu=q=x", "iu", "q"},
         {"iu =q", "iu ", "q"},
-        {"iu= q", "iu", " q"},
         {"IU=Q", "IU", "Q"},
         {"=e", "", "e"},
         {"zh=v", "zh", "v"},
-        {"iu=qq", "iu", "qq"},
-        // A part line of a key field that names no key is stored like any other.
-        {"iu==q", "iu", ""},
-        {"iu=1", "iu", "1"},
-        {"iu=" + Ansi("秋"), "iu", Ansi("秋")},
+        // A part line whose key field is not one key is skipped: no key could type it.
+        {"iu= q", "", ""},
+        {"iu=qq", "", ""},
+        {"iu==q", "", ""},
+        {"iu=1", "", ""},
+        {"iu=" + Ansi("秋"), "", ""},
         // Symbols and user-defined characters are no Chinese characters.
         {Ansi("（=a"), Ansi("（"), "a"},
         {Ansi("　=a"), Ansi("　"), "a"},
@@ -267,8 +267,9 @@ TEST_F(TSchemeTest, PartLinesAreStoredFieldForField)
         ClearLabels();
         Scheme("部件", c.line + "\r\n");
         ASSERT_EQ(Load(), "<no error>");
-        EXPECT_EQ(Parts(), TLines{c.part});
-        EXPECT_EQ(Keys(), TLines{c.key});
+        const bool skipped = c.part.empty() && c.key.empty();
+        EXPECT_EQ(Parts(), skipped ? TLines{} : TLines{c.part});
+        EXPECT_EQ(Keys(), skipped ? TLines{} : TLines{c.key});
         EXPECT_EQ(Labels(), OnlyLabel(-1, ""));
     }
 }
@@ -310,9 +311,11 @@ TEST_F(TSchemeTest, WholeSyllableLinesGoToTheirOwnTableAndNeverToTheParts)
         EXPECT_EQ(Items(*form->FWholeCodes), c.code ? TLines{c.code} : TLines{});
     }
 
-    // Without a key field the line stops the load like any other.
+    // Without a key field the line is skipped like any other.
     Scheme("整音节", "iu=q\r\n'ang\r\n");
-    EXPECT_EQ(Load(), "List index out of bounds (1)");
+    EXPECT_EQ(Load(), "<no error>");
+    EXPECT_EQ(Parts(), TLines{"iu"});
+    EXPECT_TRUE(Items(*form->FWholeSyllables).empty());
 }
 
 TEST_F(TSchemeTest, TheDrillLooksASyllableUpWholeFirst)
@@ -375,35 +378,56 @@ TEST_F(TSchemeTest, AnEmptyFileEmptiesThePartTablesButNotTheLabels)
     }
 }
 
-TEST_F(TSchemeTest, ABrokenLineStopsTheLoadAndKeepsWhatCameBefore)
+TEST_F(TSchemeTest, ALineTheLoaderCannotUseIsSkippedAndNamedAndTheRestLoads)
 {
     struct TCase
     {
         const char *name;
-        AnsiString file;
-        TLines parts, keys;
-        TLabels labels;
+        AnsiString line; // written as line 2 of 3, between two good ones
     };
     const TCase cases[] = {
-        {"no \"=\"", "zh=v\r\nabc\r\na=a\r\n", {"a"}, {"a"}, OnlyLabel(-1, "")},
-        {"ends in its only \"=\"", "zh=v\r\nabc=\r\na=a\r\n", {"a"}, {"a"}, OnlyLabel(-1, "")},
-        {"a single \"=\"", "zh=v\r\n=\r\n!=a\r\n", {"!"}, {"a"}, OnlyLabel(-1, "")},
-        {"the first line", "abc\r\n", {}, {}, OnlyLabel(-1, "")},
-        // Chinese lines: 啊 < 秋 < 走 by code point and by pinyin alike.
-        {"Chinese without \"=\"", Ansi("啊\r\n"), {}, {}, OnlyLabel(-1, "")},
-        {"Chinese after a label", Ansi("走=z\r\n秋\r\n啊=a\r\n"), {}, {}, OnlyLabel(0, Ansi("啊"))},
-        {"Chinese, \"=\" last", Ansi("走=z\r\n秋=\r\n啊=a\r\n"), {}, {}, OnlyLabel(0, Ansi("啊"))},
+        {"no \"=\"", "abc"},
+        {"ends in its only \"=\"", "abc="},
+        {"a single \"=\"", "="},
+        {"a whole syllable without its keys", "'a="},
+        {"two semicolons", ";;"},
+        {"Chinese without \"=\"", Ansi("啊")},
+        {"Chinese, \"=\" last", Ansi("秋=")},
+        {"a label for no key", Ansi("秋=[")},
+        {"a part on no key", "ou=["},
+        {"a part on two keys", "ou=qq"},
+        {"a part on no key at all", "ou=="},
+        {"a whole syllable of one key", "'a=o"},
+        {"a NUL byte", AnsiString("ou=p\0x", 6)},
+        {"a NUL byte alone", AnsiString(1, '\0')},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
         ClearLabels();
-        Scheme("Broken", c.file);
-        EXPECT_EQ(Load(), "List index out of bounds (1)");
-        EXPECT_EQ(Parts(), c.parts);
-        EXPECT_EQ(Keys(), c.keys);
-        EXPECT_EQ(Labels(), c.labels);
-        EXPECT_EQ(form->Caption(), "Morvaunt");
+        form->SetCaption("Morvaunt");
+        seam.Messages.clear();
+        // 秋 in GBK is no UTF-8, so the file is read as GBK whatever the line.
+        Scheme("Broken", "zh=v\r\n" + c.line + "\r\n" + Ansi("秋=q\r\n"));
+        EXPECT_EQ(Load(), "<no error>");
+        EXPECT_EQ(Parts(), TLines{"zh"});
+        EXPECT_EQ(Keys(), TLines{"v"});
+        EXPECT_EQ(Labels(), OnlyLabel(16, Ansi("秋")));
+        EXPECT_EQ(form->Caption(), "Morvaunt - Broken");
+        ASSERT_EQ(seam.Messages.size(), 1u);
+        EXPECT_EQ(seam.Messages[0].Text,
+                  Ansi("双拼方案文件“") + SchemeFile("Broken") +
+                      Ansi("”的第 2 行无法使用，已跳过；用 Morvaunt --check Broken 可以看到原因。"));
     }
+
+    // Every bad line is named in one message; a NUL no longer ends the file.
+    ClearLabels();
+    seam.Messages.clear();
+    Scheme("Broken", AnsiString("abc\r\nzh=v\r\n\0\r\n;;\r\niu=q\r\n", 24));
+    EXPECT_EQ(Load(), "<no error>");
+    EXPECT_EQ(Parts(), (TLines{"iu", "zh"}));
+    ASSERT_EQ(seam.Messages.size(), 1u);
+    EXPECT_NE(seam.Messages[0].Text.find(Ansi("的第 1、3 和 4 行无法使用")), AnsiString::npos)
+        << seam.Messages[0].Text;
 }
 
 TEST_F(TSchemeTest, AMissingFileChangesNothing)
@@ -437,7 +461,7 @@ TEST_F(TSchemeTest, ANameWithASeparatorIsRefusedAsIfTheFileWereMissing)
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
         folder.Write(c.file, "iu=q\r\n");
-        ExpectFileOpenError(Ansi(c.name), SchemeFile(c.name));
+        ExpectFileOpenError(Ansi(c.name), Ansi(c.name));
     }
 }
 
@@ -451,7 +475,7 @@ TEST_F(TSchemeTest, AHighByteWithoutATrailByteDoesNotHideTheSeparatorAfterIt)
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
     target.write("iu=q\r\n");
     target.close();
-    ExpectFileOpenError(name, file);
+    ExpectFileOpenError(name, name);
 }
 
 TEST_F(TSchemeTest, NamesWithoutASeparatorLoadAndNameTheCaption)
@@ -475,9 +499,10 @@ TEST_F(TSchemeTest, AMissingChineseNameWithTrailByte5CIsLookedForInTheSchemeFold
     ASSERT_EQ(Ansi("運").back(), '\\');
     folder.Write("双拼方案/别的.txt", "iu=q\r\n");
     FillWithOldState();
-    form->FSchemeName = Ansi("運");
+    form->FSchemeChoice = Ansi("運");
     const AnsiString message = Load();
-    const AnsiString start = "Cannot open file \"" + SchemeFile("運") + "\". ";
-    EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+    EXPECT_NE(message.find(Ansi("找不到双拼方案文件“") + SchemeFile("運") + Ansi("”")),
+              AnsiString::npos)
+        << message;
     ExpectOldState();
 }

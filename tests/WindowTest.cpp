@@ -73,7 +73,8 @@ TEST_F(TWindowTest, MissingSyllableListIsReportedAndTheWindowStillShowsAndCloses
 
     form->Close();
     EXPECT_EQ(seam.Errors.size(), 1u);
-    EXPECT_EQ(folder.Settings(), Ansi("[其他]\r\nx=1\r\n[常规]\r\n编码方案=自然码\r\n"));
+    // The name the file holds already is left as it is written there.
+    EXPECT_EQ(folder.Settings(), Ansi("[其他]\r\nx=1\r\n[常规]\r\n编码方案 = \"自然码\" \r\n"));
 }
 
 TEST_F(TWindowTest, FailedWriteAtCloseIsReportedAndTheWindowClosesAnyway)

@@ -1,5 +1,6 @@
 #include "pick/Frequency.h"
 
+#include "DataLimits.h"
 #include "simString.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/StringList.h"
@@ -42,9 +43,12 @@ bool TFrequencyTable::LoadFromFile(const AnsiString &fileName, AnsiString &messa
     FSmallest = 0;
     TStringList lines, fields;
     try {
-        lines.LoadFromFile(fileName);
+        lines.SetText(TextOfFile(ReadDataFile(fileName, kFrequencyLimit)));
     } catch (const EFOpenError &) {
         message = Ansi("找不到字频表“") + fileName + Ansi("”：常用优先按随机选题，也不显示汉字。");
+        return false;
+    } catch (const Exception &e) { // too large to be one
+        message = e.Message() + Ansi("常用优先按随机选题，也不显示汉字。");
         return false;
     }
     std::unordered_map<AnsiString, TFrequency> table;

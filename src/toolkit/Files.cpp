@@ -98,3 +98,14 @@ AnsiString ReadFileBytes(const AnsiString &fileName, size_t limit)
         throw EFOpenError(fileName, FromUnicode(file.errorString()));
     return AnsiString(bytes.constData(), size_t(bytes.size()));
 }
+
+long long FileSize(const AnsiString &fileName)
+{
+    const QFileInfo info(ToUnicode(fileName));
+    return info.exists() && info.isFile() ? info.size() : -1;
+}
+
+bool FileExists(const AnsiString &fileName)
+{
+    return QFileInfo::exists(ToUnicode(fileName));
+}

@@ -28,3 +28,7 @@ bool ForceDirectories(const AnsiString &folder, AnsiString &reason);
 // The content of a file, byte for byte; raises EFOpenError when it cannot be read. At most limit
 // bytes and one more are read, so a caller can tell a file that is longer than it takes.
 AnsiString ReadFileBytes(const AnsiString &fileName, size_t limit = AnsiString::npos - 1);
+// The size of a regular file in bytes; -1 when it is missing, not a regular file or cannot be told.
+long long FileSize(const AnsiString &fileName);
+// Whether anything, a folder included, has that name.
+bool FileExists(const AnsiString &fileName);

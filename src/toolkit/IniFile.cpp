@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -213,6 +214,11 @@ AnsiString TIniFile::ReadString(const AnsiString &section, const AnsiString &key
 void TIniFile::WriteString(const AnsiString &section, const AnsiString &key,
                            const AnsiString &value)
 {
+    // A longer value would read back cut short: it is refused before the file is touched.
+    if (value.size() > kMaxValue)
+        throw Exception(Ansi("设置“") + key + Ansi("”的值有 ") + std::to_string(value.size()) +
+                        Ansi(" 字节，超过了 ") + std::to_string(kMaxValue) +
+                        Ansi(" 字节的上限，没有写入“") + FFileName + Ansi("”。"));
     const QString fileName = ToUnicode(FFileName);
     AnsiString text;
     // A file that is there but cannot be read must not be replaced by one holding our line alone.

@@ -27,7 +27,8 @@ public:
     // written in double quotes, so it reads back the same; a line break is refused. The file is
     // replaced whole through a temporary file beside it, so a failed write leaves the old one
     // intact; where the folder takes no new file, the file is written in place. A missing folder is
-    // created first where the file was opened so. Raises EIniFileException.
+    // created first where the file was opened so. Raises EIniFileException, and Exception for a
+    // value longer than 2047 bytes, before touching the file.
     void WriteString(const AnsiString &section, const AnsiString &key, const AnsiString &value);
 
 private:
