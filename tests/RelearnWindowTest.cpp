@@ -30,12 +30,12 @@ protected:
     // A key that is not the expected one at that place of the code.
     AnsiString WrongKey(size_t at) const
     {
-        return AnsiString(1, form->FExpected[at] == 'x' ? 'y' : 'x');
+        return AnsiString(1, form->Expected()[at] == 'x' ? 'y' : 'x');
     }
     // Answers the syllable shown right, after a wrong key in slot 0 or 1 (-1: none).
     void Answer(int missAt)
     {
-        const AnsiString code = form->FExpected;
+        const AnsiString code = form->Expected();
         if (missAt == 0)
             Type(WrongKey(0));
         else if (missAt == 1)

@@ -25,7 +25,7 @@ protected:
         ASSERT_NE(KB, nullptr);
         const int beeps = seam.Beeps;
         for (int i = 0; i < 3; ++i) {
-            const AnsiString code = form->FExpected;
+            const AnsiString code = form->Expected();
             ASSERT_EQ(code.size(), 2u);
             EXPECT_EQ(code, form->CodeOf(form->lbl1.Caption()));
             QTest::keyClicks(Box(), ToUnicode(code));
