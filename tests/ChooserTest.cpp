@@ -213,7 +213,7 @@ TEST_F(TChooserTest, ChosenSchemeRemovedBeforeTheNextStartFailsThatStart)
     StartWindow();
     ASSERT_EQ(seam.Errors.size(), 1u);
     EXPECT_EQ(seam.Errors[0].rfind(
-                  "Cannot open file \"" + folder.Path() + Ansi("双拼方案") + "/mine.txt\". ", 0),
+                  Ansi("无法打开文件“") + folder.Path() + Ansi("双拼方案/mine.txt”："), 0),
               0u)
         << seam.Errors[0];
     EXPECT_EQ(form->Caption(), "Morvaunt");

@@ -123,7 +123,7 @@ protected:
         FillWithOldState();
         form->FSchemeName = schemeName;
         const AnsiString message = Load();
-        const AnsiString start = "Cannot open file \"" + fileName + "\". ";
+        const AnsiString start = Ansi("无法打开文件“") + fileName + Ansi("”：");
         EXPECT_EQ(message.rfind(start, 0), 0u) << message;
         EXPECT_GT(message.size(), start.size()) << "no reason given";
         ExpectOldState();
@@ -312,7 +312,7 @@ TEST_F(TSchemeTest, WholeSyllableLinesGoToTheirOwnTableAndNeverToTheParts)
 
     // Without a key field the line stops the load like any other.
     Scheme("整音节", "iu=q\r\n'ang\r\n");
-    EXPECT_EQ(Load(), "List index out of bounds (1)");
+    EXPECT_EQ(Load(), Ansi("列表下标越界（1）"));
 }
 
 TEST_F(TSchemeTest, TheDrillLooksASyllableUpWholeFirst)
@@ -398,7 +398,7 @@ TEST_F(TSchemeTest, ABrokenLineStopsTheLoadAndKeepsWhatCameBefore)
         SCOPED_TRACE(c.name);
         ClearLabels();
         Scheme("Broken", c.file);
-        EXPECT_EQ(Load(), "List index out of bounds (1)");
+        EXPECT_EQ(Load(), Ansi("列表下标越界（1）"));
         EXPECT_EQ(Parts(), c.parts);
         EXPECT_EQ(Keys(), c.keys);
         EXPECT_EQ(Labels(), c.labels);
@@ -477,7 +477,7 @@ TEST_F(TSchemeTest, AMissingChineseNameWithTrailByte5CIsLookedForInTheSchemeFold
     FillWithOldState();
     form->FSchemeName = Ansi("運");
     const AnsiString message = Load();
-    const AnsiString start = "Cannot open file \"" + SchemeFile("運") + "\". ";
+    const AnsiString start = Ansi("无法打开文件“") + SchemeFile("運") + Ansi("”：");
     EXPECT_EQ(message.rfind(start, 0), 0u) << message;
     ExpectOldState();
 }
