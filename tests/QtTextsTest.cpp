@@ -53,8 +53,8 @@ TEST(QtTexts, MessageBoxButtonsAreChinese)
     EXPECT_TRUE(ok[0].contains(QString::fromUtf8("确定"))) << ok[0].toStdString();
 }
 
-// The file dialog speaks Chinese, and once the folder is read each column of its detail view is
-// as wide as its widest entry, a long Chinese file name included.
+// The file dialog speaks Chinese, sizes included, and once the folder is read each column of its
+// detail view is as wide as its widest entry, a long Chinese file name included.
 TEST(QtTexts, FileDialogIsChineseWithColumnsWideEnough)
 {
     QTemporaryDir dir;
@@ -100,6 +100,10 @@ TEST(QtTexts, FileDialogIsChineseWithColumnsWideEnough)
                                         .width());
                     fit = view->columnWidth(column) >= widest;
                 }
+                // Its size in the locale's words: "5 字节", not "5 bytes".
+                const QString size =
+                    view->model()->index(0, 1, view->rootIndex()).data().toString();
+                fit = fit && size.contains(QString::fromUtf8("字节"));
                 if (fit || ++tries == 500) {
                     checked = fit;
                     poll->stop();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <new>
@@ -38,6 +39,8 @@ void LoadQtTranslations()
     if (tried || !QCoreApplication::instance())
         return;
     tried = true;
+    // The file dialog's sizes, dates and kinds of file follow the default locale, not the texts.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto *translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QStringLiteral("qtbase_zh_CN"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

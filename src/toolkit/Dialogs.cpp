@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTreeView>
@@ -49,6 +51,29 @@ void ShowErrorBox(const AnsiString &message)
     box.exec();
 }
 
+namespace {
+
+// The file dialog's sizes and dates in the program's locale (Chinese): the file system model writes
+// them in the system's, "481 bytes" under a C or English one.
+class TLocaleFiles : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == 3)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        return files->isDir(source) ? QIdentityProxyModel::data(index, role)
+                                    : QVariant(QLocale().formattedDataSize(files->size(source)));
+    }
+};
+
+} // namespace
+
 bool TOpenDialog::Execute()
 {
     if (Seam().OpenDialog)
@@ -65,6 +90,7 @@ bool TOpenDialog::Execute()
     dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFilter(dialog.filter() | QDir::CaseSensitive);
+    dialog.setProxyModel(new TLocaleFiles); // the dialog owns it
     // The detail view's columns as wide as their contents (Chinese names, 修改日期), once the
     // folder's files are read, which happens after the dialog is shown.
     auto *view = dialog.findChild<QTreeView *>();
