@@ -35,6 +35,24 @@ std::string Gbk(const char *utf8)
     return QByteArray(gbk.encode(QString::fromUtf8(utf8))).toStdString();
 }
 
+// A line of a table as the tool should give it.
+struct TRow
+{
+    const char *syllable;
+    long long weight;
+    const char *characters;
+};
+
+void ExpectRows(const std::vector<TFreqEntry> &table, const std::vector<TRow> &expected)
+{
+    ASSERT_EQ(table.size(), expected.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].Syllable, expected[i].syllable);
+        EXPECT_EQ(table[i].Weight, expected[i].weight) << expected[i].syllable;
+        EXPECT_EQ(table[i].Characters, expected[i].characters) << expected[i].syllable;
+    }
+}
+
 struct TToneCase
 {
     const char *reading, *plain;
@@ -60,13 +78,7 @@ TEST(FreqTool, ExcerptGivesWeightsCharactersAndFloor)
     // All counts of listed syllables of simplified characters (愛 is left out): 30101 + 654 + 19 +
     // 8453 + 5637 + 9640 + 3120 + 213 + 75596 + 157 + 84 + 445 + 220 + 1800.
     const long long floor = 136139 / (10 * 9);
-    struct TRow
-    {
-        const char *syllable;
-        long long weight;
-        const char *characters;
-    };
-    const TRow expected[] = {
+    const std::vector<TRow> expected = {
         {"de", 5637 + 9640 + 3120 + 75596, "的得"}, // 得's de and dé are counted together
         {"di", 8453 + 157 + 84, "地的"},
         {"le", 30101, "了"},
@@ -77,11 +89,7 @@ TEST(FreqTool, ExcerptGivesWeightsCharactersAndFloor)
         {"zhuai", floor, ""}, // no character: the floor alone
         {"ai", 1800, "爱"},   // not 愛, the traditional form, nor its count
     };
-    for (size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(table[i].Syllable, expected[i].syllable);
-        EXPECT_EQ(table[i].Weight, expected[i].weight) << expected[i].syllable;
-        EXPECT_EQ(table[i].Characters, expected[i].characters) << expected[i].syllable;
-    }
+    ExpectRows(table, expected);
 }
 
 TEST(FreqTool, TableIsGbkLinesInListOrder)
@@ -114,16 +122,10 @@ TEST(FreqTool, FirstCharacterReadsItsSyllableMostIsCommonAndStandsForNoOther)
                                                 "ne", "shuo", "shui", "bei"};
     const std::vector<TFreqEntry> table = BuildFreqTable(unihan, syllables, 8);
     ASSERT_EQ(table.size(), syllables.size());
-    struct TRow
-    {
-        const char *syllable;
-        long long weight;
-        const char *characters;
-    };
     const long long floor = (7394 + 4976 + 75596 + 157 + 84 + 3200 + 5096 + 1496 + 637 + 2943 +
                              218 + 180 + 2307 + 2307 + 500 + 500 + 90 + 60) /
                             (10 * 9);
-    const TRow expected[] = {
+    const std::vector<TRow> expected = {
         {"di", 4976 + 157 + 84 + 3200, "第地的"}, // 地 and 的 are read de most
         {"de", 7394 + 75596 + 5096 + 1496, "的地得"},
         {"dei", floor, "得"},    // none is read dei most: the best there is
@@ -134,11 +136,7 @@ TEST(FreqTool, FirstCharacterReadsItsSyllableMostIsCommonAndStandsForNoOther)
         {"shui", floor, ""},         // and it stands for no second syllable
         {"bei", floor, "杯呗"},      // level 1 before level 2 over the counts
     };
-    for (size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(table[i].Syllable, expected[i].syllable);
-        EXPECT_EQ(table[i].Weight, expected[i].weight) << expected[i].syllable;
-        EXPECT_EQ(table[i].Characters, expected[i].characters) << expected[i].syllable;
-    }
+    ExpectRows(table, expected);
 }
 
 TEST(FreqTool, CharactersStopAtTheLimit)
