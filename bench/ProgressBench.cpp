@@ -213,11 +213,13 @@ void ReadProgress(benchmark::State &state)
         AnsiString error;
         if (!ReadRecord(fileName, window.Form().FSchemeName, record, error))
             state.SkipWithError(error.c_str());
-        std::map<AnsiString, int> medians;
-        if (!ReadDayMedians(fileName, window.Form().FSchemeName,
-                            kLastDay - (kChartDays - 1) * 24LL * 3600 * 1000, medians, error))
+        std::map<AnsiString, int> medians, dayMedians;
+        if (!ReadMedianTimes(fileName, window.Form().FSchemeName, medians, error) ||
+            !ReadDayMedians(fileName, window.Form().FSchemeName,
+                            kLastDay - (kChartDays - 1) * 24LL * 3600 * 1000, dayMedians, error))
             state.SkipWithError(error.c_str());
-        benchmark::DoNotOptimize(BuildProgress(syllables, record, medians, "2026-12-16"));
+        benchmark::DoNotOptimize(
+            BuildProgress(syllables, record, medians, dayMedians, "2026-12-16"));
     }
 }
 BENCHMARK(ReadProgress)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@ packages=(
     libfontconfig-dev                           # the window starts fontconfig early itself
     libqt6svg6                                  # tools/icons draws the icon's PNGs from its SVG
     libqt6sql6-sqlite                           # its record of answers (the SQLite driver)
+    qt6-translations-l10n                       # Qt's own texts in Chinese (qtbase_zh_CN)
     qt6-charts-dev libqt6opengl6-dev            # the progress window's chart (Charts needs OpenGL's CMake files)
     googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
     xvfb openbox xdotool wmctrl x11-utils x11-apps imagemagick   # the real-window test

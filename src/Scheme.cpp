@@ -95,7 +95,7 @@ AnsiString SchemeFileName(const AnsiString &name)
     // The name comes from a settings file anyone can edit, or from the command line; with a
     // separator in it the name would reach a file outside the scheme folder.
     if (ExtractFileName(name) != name)
-        throw EFOpenError(fileName, "The scheme name is not a file name of the scheme folder");
+        throw EFOpenError(fileName, Ansi("方案名不是方案文件夹中的文件名。"));
     return fileName;
 }
 

@@ -184,7 +184,7 @@ TEST_F(TCommandLineTest, ASchemeThatCannotBeReadGivesItsErrorAndExit2)
         const TRun run = Run({QString::fromUtf8(c.option), QString::fromUtf8(c.name)});
         EXPECT_EQ(run.Exit, 2);
         EXPECT_EQ(run.Out, "");
-        const std::string start = "Cannot open file \"" + c.fileName.toStdString() + "\". ";
+        const std::string start = "无法打开文件“" + c.fileName.toStdString() + "”：";
         EXPECT_EQ(run.Err.rfind(start, 0), 0u) << run.Err;
         EXPECT_GT(run.Err.size(), start.size() + 1) << "no reason given";
     }
@@ -193,7 +193,7 @@ TEST_F(TCommandLineTest, ASchemeThatCannotBeReadGivesItsErrorAndExit2)
     folder.Remove("py.txt");
     const TRun noList = Run({QStringLiteral("--check"), QStringLiteral("坏")});
     EXPECT_EQ(noList.Exit, 2);
-    EXPECT_NE(noList.Err.find("py.txt\". "), std::string::npos) << noList.Err;
+    EXPECT_NE(noList.Err.find("py.txt”："), std::string::npos) << noList.Err;
 }
 
 TEST_F(TCommandLineTest, WrongUseGivesExit2AndSaysSo)

@@ -279,7 +279,7 @@ TEST_F(TDrillTest, NoAnswerableSyllableIsReportedByNameAndLeavesTheDrillIdle)
 TEST_F(TDrillTest, EmptySyllableListFailsAtStartUp)
 {
     Start("");
-    EXPECT_EQ(seam.Errors, std::vector<AnsiString>({"List index out of bounds (0)"}));
+    EXPECT_EQ(seam.Errors, std::vector<AnsiString>({Ansi("列表下标越界（0）")}));
     EXPECT_EQ(form->lbl1.Caption(), "qiu");
     EXPECT_EQ(KB->FHighlighted, -1);
 }

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-
 namespace {
 
 AnsiString TempName(const QTemporaryDir &dir, const char *name)
@@ -92,11 +89,11 @@ TEST(Files, ReadFailureNamesTheFile)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const AnsiString missing = TempName(dir, "py.txt");
-    EXPECT_EQ(OpenError(missing), "Cannot open file \"" + missing + "\". " + std::strerror(ENOENT));
+    EXPECT_EQ(OpenError(missing), Ansi("无法打开文件“") + missing + Ansi("”：文件不存在。"));
 
     const AnsiString folder = FromUnicode(dir.path());
     const AnsiString message = OpenError(folder);
-    EXPECT_EQ(message.rfind("Cannot open file \"" + folder + "\". ", 0), 0u) << message;
+    EXPECT_EQ(message, Ansi("无法打开文件“") + folder + Ansi("”：这是一个文件夹。"));
 }
 
 // A limit reads the file up to one byte beyond it, and asks for no more memory than the file

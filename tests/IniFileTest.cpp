@@ -226,7 +226,7 @@ TEST(IniFile, WriteIntoAMissingFolderFails)
          {plain + "/Morvaunt.ini", TempName(dir, "gone/Morvaunt.ini")}) {
         SCOPED_TRACE(fileName);
         TIniFile ini(fileName);
-        EXPECT_EQ(WriteError(ini, "v"), "Unable to write to " + fileName);
+        EXPECT_EQ(WriteError(ini, "v"), Ansi("无法写入文件“") + fileName + Ansi("”。"));
     }
     EXPECT_EQ(ReadBytes(plain), AnsiString("keep"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
@@ -245,7 +245,7 @@ TEST(IniFile, FailedWriteLeavesTheOldFile)
         // the file is closed.
         TFileSizeLimit limit(old.size());
         ASSERT_TRUE(limit.IsSet());
-        EXPECT_EQ(WriteError(ini, "v"), "Unable to write to " + fileName);
+        EXPECT_EQ(WriteError(ini, "v"), Ansi("无法写入文件“") + fileName + Ansi("”。"));
     }
     EXPECT_EQ(ReadBytes(fileName), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Morvaunt.ini"});
@@ -265,7 +265,7 @@ TEST(IniFile, UnreadableFileIsNotOverwritten)
     WriteBytes(folder + "/inside", "keep");
     TIniFile folderIni(folder);
     EXPECT_EQ(folderIni.ReadString("s", "k", kDefault), kDefault);
-    EXPECT_EQ(WriteError(folderIni, "v"), "Unable to write to " + folder);
+    EXPECT_EQ(WriteError(folderIni, "v"), Ansi("无法写入文件“") + folder + Ansi("”。"));
     EXPECT_TRUE(QFileInfo(ToUnicode(folder)).isDir());
     EXPECT_EQ(ReadBytes(folder + "/inside"), AnsiString("keep"));
 
@@ -281,7 +281,7 @@ TEST(IniFile, UnreadableFileIsNotOverwritten)
     ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
     TIniFile socketIni(socketName);
     EXPECT_EQ(socketIni.ReadString("s", "k", kDefault), kDefault);
-    EXPECT_EQ(WriteError(socketIni, "v"), "Unable to write to " + socketName);
+    EXPECT_EQ(WriteError(socketIni, "v"), Ansi("无法写入文件“") + socketName + Ansi("”。"));
     struct stat status
     {
     };
@@ -349,7 +349,7 @@ TEST(IniFile, LineBreaksAreRefused)
     WriteBytes(fileName, old);
     TIniFile ini(fileName);
     for (const char *value : {"a\r\n[t]", "a\nb", "a\rb"}) {
-        EXPECT_EQ(WriteError(ini, value), "Unable to write to " + fileName);
+        EXPECT_EQ(WriteError(ini, value), Ansi("无法写入文件“") + fileName + Ansi("”。"));
         EXPECT_EQ(ReadBytes(fileName), old);
     }
 }

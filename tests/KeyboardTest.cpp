@@ -803,7 +803,7 @@ TEST_F(TKeyboardTest, AWrongSecondKeyRepaintsNoKey)
 
 TEST_F(TKeyboardTest, ABadKeyPictureFailsTheViewAndTheRestOfTheStartUp)
 {
-    const AnsiString invalid = "Bitmap image is not valid";
+    const AnsiString invalid = Ansi("图片不是有效的位图。");
     const struct
     {
         const char *name;
@@ -857,7 +857,7 @@ TEST_F(TKeyboardTest, ABadKeyPictureFailsTheViewAndTheRestOfTheStartUp)
 
         ASSERT_EQ(seam.Errors.size(), 1u);
         if (c.missing) {
-            const AnsiString start = "Cannot open file \"" + folder.Path() + c.file + "\". ";
+            const AnsiString start = Ansi("无法打开文件“") + folder.Path() + c.file + Ansi("”：");
             EXPECT_EQ(seam.Errors[0].rfind(start, 0), 0u) << seam.Errors[0];
             EXPECT_GT(seam.Errors[0].size(), start.size()) << "no reason given";
         } else {

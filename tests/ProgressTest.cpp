@@ -17,9 +17,11 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <sstream>
@@ -66,13 +68,15 @@ std::vector<AnsiString> Texts(const std::vector<THeader> &headers)
 
 } // namespace
 
-TEST(ProgressModel, ColoursBlendFromRedToGreenAndPaleTowardsWhite)
+TEST(ProgressModel, ColoursRunFromRedThroughYellowToGreenAndPaleTowardsWhite)
 {
     const struct
     {
         double c;
         TColor colour;
-    } cases[] = {{0, 0xCC0000}, {1, 0x60D788}, {0.5, 0x966C44}, {-1, 0xCC0000}, {2, 0x60D788}};
+    } cases[] = {{0, 0xD7191C},    {0.25, 0xFDAE61},  {0.5, 0xFFFFBF},
+                 {0.75, 0xA6D96A}, {1, 0x1A9641},     {-1, 0xD7191C},
+                 {2, 0x1A9641},    {0.125, 0xEA643F}, {0.625, 0xD3EC95}};
     for (const auto &row : cases)
         EXPECT_EQ(ConfidenceColor(row.c), row.colour) << row.c;
     EXPECT_EQ(PaleColor(0xCC0000), 0xEB9999u);
@@ -81,7 +85,7 @@ TEST(ProgressModel, ColoursBlendFromRedToGreenAndPaleTowardsWhite)
 
 TEST(ProgressModel, GridHasARowPerInitialAndFinalsGroupedByTheirKey)
 {
-    const TProgress progress = BuildProgress(kSyllables, TSchemeRecord(), {}, "2026-12-16");
+    const TProgress progress = BuildProgress(kSyllables, TSchemeRecord(), {}, {}, "2026-12-16");
     const TGrid &grid = progress.Grid;
 
     const std::vector<AnsiString> rows = {"b",  "p", "m", "f", "d", "t", "n",  "l",
@@ -120,7 +124,8 @@ TEST(ProgressModel, CellsShowConfidencePaleWhenThinAndOutlinedWhenNeverSeen)
     record.Finals["ang"] = Stat(5, 1, 0.2, 350, 4);
     record.Finals["a"] = Stat(2, 0, 0, 500, 2);
     record.Confusions = {{"bang", 'h', 'g', 2}, {"bang", 'b', 'p', 1}, {"ba", 'a', 's', 3}};
-    const TGrid grid = BuildProgress(kSyllables, record, {}, "2026-12-16").Grid;
+    const std::map<AnsiString, int> medians = {{"bang", 800}, {"ba", 1001}};
+    const TGrid grid = BuildProgress(kSyllables, record, medians, {}, "2026-12-16").Grid;
 
     const TCell &bang = CellOf(grid, "bang");
     EXPECT_DOUBLE_EQ(bang.Confidence, Confidence(record.Syllables["bang"], record.Initials["b"],
@@ -128,32 +133,37 @@ TEST(ProgressModel, CellsShowConfidencePaleWhenThinAndOutlinedWhenNeverSeen)
     EXPECT_EQ(bang.Fill, ConfidenceColor(bang.Confidence));
     EXPECT_FALSE(bang.Pale);
     EXPECT_FALSE(bang.Outline);
-    EXPECT_EQ(bang.Tip, Ansi("bang  BH\n答题 5 次，出错 1 次（20%）\n平均每键 400 毫秒\n"
+    EXPECT_EQ(bang.Tip, Ansi("bang  BH\n答题 5 次，出错 1 次（20%）\n"
+                             "用时中位数：每音节 800 毫秒，每键 400 毫秒\n"
                              "常把 H 按成 G（2 次）"));
 
     const TCell &ba = CellOf(grid, "ba");
     EXPECT_TRUE(ba.Pale);
     EXPECT_FALSE(ba.Outline);
     EXPECT_EQ(ba.Fill, PaleColor(ConfidenceColor(ba.Confidence)));
-    EXPECT_EQ(ba.Tip, Ansi("ba  BA\n答题 2 次，出错 0 次（0%）\n平均每键 500 毫秒\n"
+    EXPECT_EQ(ba.Tip, Ansi("ba  BA\n答题 2 次，出错 0 次（0%）\n"
+                           "用时中位数：每音节 1001 毫秒，每键 501 毫秒\n"
                            "常把 A 按成 S（3 次）"));
 
     const TCell &pa = CellOf(grid, "pa");
-    EXPECT_TRUE(pa.Pale);
     EXPECT_TRUE(pa.Outline);
-    EXPECT_EQ(pa.Fill, PaleColor(0xCC0000));
     EXPECT_EQ(pa.Tip, Ansi("pa  PA\n还没有练过"));
     EXPECT_EQ(CellOf(grid, "m").Tip, Ansi("m  无编码\n还没有练过"));
 
-    // Answered, but never cleanly in time: no time to show.
+    // Answered, but with no usable time: no time to show.
     record.Syllables["zhang"] = Stat(4, 4, 1, 0, 0);
-    EXPECT_EQ(CellOf(BuildProgress(kSyllables, record, {}, "2026-12-16").Grid, "zhang").Tip,
-              Ansi("zhang  VH\n答题 4 次，出错 4 次（100%）\n平均每键：没有可用的计时"));
+    EXPECT_EQ(
+        CellOf(BuildProgress(kSyllables, record, medians, {}, "2026-12-16").Grid, "zhang").Tip,
+        Ansi("zhang  VH\n答题 4 次，出错 4 次（100%）\n用时：没有可用的计时"));
 
-    // Heads: by the part's own confidence, pale while it has fewer than three answers.
+    // Heads: by the part's own confidence, pale while it has fewer than three answers, no colour
+    // before the first.
+    EXPECT_TRUE(grid.Rows[0].Coloured);
     EXPECT_EQ(grid.Rows[0].Fill, ConfidenceColor(RawConfidence(record.Initials["b"])));
+    EXPECT_TRUE(grid.Columns[0].Coloured);
     EXPECT_EQ(grid.Columns[0].Fill, PaleColor(ConfidenceColor(RawConfidence(record.Finals["a"]))));
-    EXPECT_EQ(grid.Rows[1].Fill, PaleColor(0xCC0000));
+    EXPECT_FALSE(grid.Rows[1].Coloured); // p
+    EXPECT_FALSE(grid.Columns.back().Coloured);
 }
 
 TEST(ProgressModel, ASyllableAnsweredThreeTimesIsNoLongerPale)
@@ -211,23 +221,24 @@ TEST(ProgressModel, GroupsAndTheWeakestEight)
     record.Syllables["zhang"] = Stat(10, 3, 0.3, 600, 7);
     record.Syllables["gua"] = Stat(1, 1, 1, 0, 0);
     record.Syllables["jia"] = Stat(2, 1, 0.5, 800, 1);
-    const TProgress progress = BuildProgress(kSyllables, record, {}, "2026-12-16");
+    record.Syllables["dong"] = Stat(3, 3, 1, 0, 0); // as sure as gua, as often missed, more answers
+    const TProgress progress = BuildProgress(kSyllables, record, {}, {}, "2026-12-16");
 
     // Eleven syllables can be drilled ("ba" is listed twice, "m" has no code).
     EXPECT_EQ(progress.Groups.Mastered, 2);
-    EXPECT_EQ(progress.Groups.Weak, 3);
+    EXPECT_EQ(progress.Groups.Weak, 4);
     EXPECT_EQ(progress.Groups.Learning, 1);
-    EXPECT_EQ(progress.Groups.Unseen, 5);
+    EXPECT_EQ(progress.Groups.Unseen, 4);
 
     std::vector<AnsiString> weakest;
     for (const TWeakSyllable &item : progress.Weakest) {
         weakest.push_back(item.Syllable + " " + item.Code);
         EXPECT_DOUBLE_EQ(item.Confidence, record.ConfidenceOf(item.Syllable));
     }
-    // gua (e = 1) first, then bang, jia, zhang, the mastered ones last, ba before pa as listed;
-    // never-answered syllables are not listed.
-    EXPECT_EQ(weakest, (std::vector<AnsiString>{"gua GX", "bang BH", "jia JX", "zhang VH", "ba BA",
-                                                "pa PA"}));
+    // dong and gua (e = 1) first, dong with more answers before gua, then bang, jia, zhang, the
+    // mastered ones last, ba before pa as listed; never-answered syllables are not listed.
+    EXPECT_EQ(weakest, (std::vector<AnsiString>{"dong DS", "gua GX", "bang BH", "jia JX",
+                                                "zhang VH", "ba BA", "pa PA"}));
 
     // No more than eight, the least confident first.
     std::vector<TSyllableCode> many;
@@ -237,7 +248,7 @@ TEST(ProgressModel, GroupsAndTheWeakestEight)
         many.push_back({syllable, "b" + AnsiString(1, char('a' + i))});
         wide.Syllables[syllable] = Stat(4, 1, 0.05 * i, 400, 3);
     }
-    const TProgress capped = BuildProgress(many, wide, {}, "2026-12-16");
+    const TProgress capped = BuildProgress(many, wide, {}, {}, "2026-12-16");
     ASSERT_EQ(capped.Weakest.size(), 8u);
     EXPECT_EQ(capped.Weakest.front().Syllable, "bl");
     EXPECT_EQ(capped.Weakest.back().Syllable, "be");
@@ -248,19 +259,19 @@ TEST(ProgressModel, KeysAreTintedByTheirMissShare)
     TSchemeRecord record;
     record.Keys["h"] = Stat(10, 3, 0.3, 500, 7);
     record.Keys["b"] = Stat(4, 0, 0, 400, 4);
-    const TProgress progress = BuildProgress(kSyllables, record, {}, "2026-12-16");
+    const TProgress progress = BuildProgress(kSyllables, record, {}, {}, "2026-12-16");
 
     const TKeyHeat &h = progress.Keys[7];
     EXPECT_EQ(h.Answers, 10);
     EXPECT_EQ(h.Misses, 3);
     EXPECT_DOUBLE_EQ(h.Share, 0.3);
     EXPECT_EQ(h.Tint, ConfidenceColor(0.7));
-    EXPECT_EQ(progress.Keys[1].Tint, 0x60D788u);
+    EXPECT_EQ(progress.Keys[1].Tint, 0x1A9641u);
     EXPECT_EQ(progress.Keys[1].Share, 0);
     EXPECT_EQ(progress.Keys[0].Answers, 0);
 
     record.Keys[";"] = Stat(4, 1, 0.25, 500, 3);
-    const TKeyHeat &semicolon = BuildProgress(kSyllables, record, {}, "2026-12-16").Keys[26];
+    const TKeyHeat &semicolon = BuildProgress(kSyllables, record, {}, {}, "2026-12-16").Keys[26];
     EXPECT_EQ(semicolon.Answers, 4);
     EXPECT_DOUBLE_EQ(semicolon.Share, 0.25);
 }
@@ -275,7 +286,7 @@ TEST(ProgressModel, ChartHasTheLastThirtyDaysWithGapsWhereNothingWasAnswered)
     const std::map<AnsiString, int> medians = {
         {"2026-11-16", 900}, {"2026-11-17", 2100}, {"2026-12-16", 1000}};
     const std::vector<TDayPoint> days =
-        BuildProgress(kSyllables, record, medians, "2026-12-16").Days;
+        BuildProgress(kSyllables, record, {}, medians, "2026-12-16").Days;
 
     ASSERT_EQ(days.size(), 30u);
     EXPECT_EQ(days.front().Day, "2026-11-17");
@@ -294,7 +305,8 @@ TEST(ProgressModel, ChartHasTheLastThirtyDaysWithGapsWhereNothingWasAnswered)
     EXPECT_DOUBLE_EQ(days.back().MedianMs, 1000);
 
     // Across the turn of a month and a year.
-    EXPECT_EQ(BuildProgress(kSyllables, record, {}, "2027-01-01").Days.front().Day, "2026-12-03");
+    EXPECT_EQ(BuildProgress(kSyllables, record, {}, {}, "2027-01-01").Days.front().Day,
+              "2026-12-03");
 }
 
 namespace {
@@ -413,13 +425,15 @@ TEST_F(TProgressWindowTest, ShowsTheSchemesNumbersFromItsRecord)
     EXPECT_EQ(Count("ba"), 2);
     EXPECT_EQ(Count("pa"), 0);
 
-    const QString bangTip = QString::fromUtf8(
-        "bang  BH\n答题 4 次，出错 1 次（25%）\n平均每键 400 毫秒\n常把 H 按成 G（1 次）");
+    // The time is --stats's median: of 800, 800, 800 and 1200 ms.
+    const QString bangTip = QString::fromUtf8("bang  BH\n答题 4 次，出错 1 次（25%）\n"
+                                              "用时中位数：每音节 800 毫秒，每键 400 毫秒\n"
+                                              "常把 H 按成 G（1 次）");
     EXPECT_EQ(window->Grid()->TipAt(CellRect("bang").center()), bangTip);
     EXPECT_EQ(window->Grid()->TipAt(CellRect("pa").center()),
               QString::fromUtf8("pa  PA\n还没有练过"));
 
-    // Drawn as the model says: full colour, pale, pale with a grey outline; blank elsewhere.
+    // Drawn as the model says: full colour, pale, a grey outline with no fill; blank elsewhere.
     const QPoint bang = Place("bang");
     const TCell &bangCell = grid.Cells[bang.y()][bang.x()];
     EXPECT_FALSE(bangCell.Pale);
@@ -428,7 +442,8 @@ TEST_F(TProgressWindowTest, ShowsTheSchemesNumbersFromItsRecord)
     EXPECT_TRUE(grid.Cells[ba.y()][ba.x()].Pale);
     EXPECT_EQ(Pixel(window->Grid(), CellRect("ba").center()).rgb() & 0xFFFFFF,
               grid.Cells[ba.y()][ba.x()].Fill);
-    EXPECT_EQ(Pixel(window->Grid(), CellRect("pa").center()).rgb() & 0xFFFFFF, PaleColor(0xCC0000));
+    EXPECT_EQ(Pixel(window->Grid(), CellRect("pa").center()),
+              window->Grid()->palette().color(QPalette::Window));
     EXPECT_EQ(Pixel(window->Grid(), CellRect("pa").topLeft()).rgb() & 0xFFFFFF, 0x999999u);
     // No syllable "bua": a blank in b's row under the column of gua.
     const QRect blank = window->Grid()->CellRect(bang.y(), Place("gua").x());
@@ -617,4 +632,106 @@ TEST_F(TProgressWindowTest, ARecordThatCannotBeReadIsSaidAndNothingIsCleared)
     QFile file(ToUnicode(Db()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("not a database, but someone's text\n"));
+}
+
+TEST_F(TProgressWindowTest, EscapeAndTheCloseButtonCloseIt)
+{
+    Open();
+    EXPECT_EQ(window->CloseButton()->text(), QString::fromUtf8("关闭"));
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close button");
+        if (!window) {
+            form->P1.Handle()->trigger();
+            window = ProgressWindow();
+            ASSERT_NE(window, nullptr);
+        }
+        QApplication::setActiveWindow(window);
+        window->Tabs()->setFocus();
+        if (escape)
+            QTest::keyClick(window->Tabs(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(window->CloseButton(), Qt::LeftButton);
+        EXPECT_FALSE(window->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ProgressWindow(), nullptr);
+        EXPECT_TRUE(form->Handle()->isVisible()); // the trainer goes on
+        window = nullptr;
+    }
+}
+
+// It opens over the trainer's window, centred on it as far as the screen allows; a second click
+// leaves it where the learner put it.
+TEST_F(TProgressWindowTest, OpensCentredOverTheTrainer)
+{
+    StartWindow();
+    QWidget *trainer = form->Handle();
+    for (const QPoint at : {QPoint(60, 40), QPoint(0, 0)}) {
+        trainer->move(at);
+        form->P1.Handle()->trigger();
+        window = ProgressWindow();
+        ASSERT_NE(window, nullptr);
+        const QRect frame = window->frameGeometry(), over = trainer->frameGeometry();
+        const QRect area = window->screen()->availableGeometry();
+        const auto expected = [](int centre, int size, int low, int high) {
+            return std::max(low, std::min(centre - size / 2, high - size + 1));
+        };
+        EXPECT_NEAR(frame.left(),
+                    expected(over.center().x(), frame.width(), area.left(), area.right()), 1);
+        EXPECT_NEAR(frame.top(),
+                    expected(over.center().y(), frame.height(), area.top(), area.bottom()), 1);
+        window->move(frame.topLeft() + QPoint(7, 5));
+        const QPoint moved = window->pos();
+        form->P1.Handle()->trigger();
+        EXPECT_EQ(window->pos(), moved);
+        delete window;
+    }
+}
+
+// Each tab says what its colours, pale cells and outlines mean, and draws them as the tab does.
+TEST_F(TProgressWindowTest, EveryTabHasALegend)
+{
+    Open();
+    ASSERT_EQ(window->Tabs()->count(), 3);
+    const char *const expected[][2] = {
+        {"0 薄弱", "灰框、没有颜色：还没练过。"},
+        {"100% 总是按错", "没有颜色的键：还没有以它为答案的题。"},
+        {"无错答对的比例", "用时的中位数"},
+    };
+    for (int tab = 0; tab < 3; ++tab) {
+        TLegend *legend = window->Legend(tab);
+        ASSERT_NE(legend, nullptr);
+        EXPECT_TRUE(window->Tabs()->widget(tab)->isAncestorOf(legend)) << tab;
+        const QString all = legend->Texts().join('\n');
+        for (const char *text : expected[tab])
+            EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << tab << ": " << text;
+    }
+    EXPECT_TRUE(window->Legend(0)->Texts().join('\n').contains(QString::fromUtf8("不到 3 次")));
+
+    // The syllables' scale runs red to green; the keys' scale, of misses, green to red.
+    window->Tabs()->setCurrentIndex(0);
+    const QImage scale = window->Legend(0)->grab().toImage();
+    EXPECT_EQ(scale.pixel(4, 8) & 0xFFFFFF, ConfidenceColor(0));
+    EXPECT_EQ(scale.pixel(4 + 239, 8) & 0xFFFFFF, ConfidenceColor(1));
+    window->Tabs()->setCurrentIndex(1);
+    const QImage misses = window->Legend(1)->grab().toImage();
+    EXPECT_EQ(misses.pixel(4, 8) & 0xFFFFFF, ConfidenceColor(1));
+    EXPECT_EQ(misses.pixel(4 + 239, 8) & 0xFFFFFF, ConfidenceColor(0));
+}
+
+TEST_F(TProgressWindowTest, TheShareOfCleanAnswersIsOnAnAxisFromZeroToAHundred)
+{
+    Open();
+    window->Tabs()->setCurrentIndex(2);
+    ASSERT_NE(window->Chart(), nullptr);
+    QLineSeries *clean = Series(window->Chart(), "cleanShare");
+    ASSERT_NE(clean, nullptr);
+    const QList<QAbstractAxis *> axes = clean->attachedAxes();
+    const auto vertical = std::find_if(axes.begin(), axes.end(), [](QAbstractAxis *axis) {
+        return axis->orientation() == Qt::Vertical;
+    });
+    ASSERT_NE(vertical, axes.end());
+    auto *axis = qobject_cast<QValueAxis *>(*vertical);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->min(), 0);
+    EXPECT_EQ(axis->max(), 100);
 }

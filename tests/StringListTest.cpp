@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -107,7 +105,7 @@ TEST(StringList, LoadingAMissingFileNamesIt)
         list.LoadFromFile(fileName);
         FAIL() << "no error";
     } catch (const EFOpenError &e) {
-        EXPECT_EQ(e.Message(), "Cannot open file \"" + fileName + "\". " + std::strerror(ENOENT));
+        EXPECT_EQ(e.Message(), Ansi("无法打开文件“") + fileName + Ansi("”：文件不存在。"));
     }
 }
 
@@ -255,10 +253,10 @@ TEST(StringList, IndexOutOfBoundsNamesTheIndex)
     const TStringList list = ListOf({"a", "b", "c"});
     EXPECT_EQ(list[0], "a");
     EXPECT_EQ(list[2], "c");
-    EXPECT_EQ(IndexError(list, 5), "List index out of bounds (5)");
-    EXPECT_EQ(IndexError(list, -1), "List index out of bounds (-1)");
-    EXPECT_EQ(IndexError(list, list.Count()), "List index out of bounds (3)");
-    EXPECT_EQ(IndexError(TStringList(), 0), "List index out of bounds (0)");
+    EXPECT_EQ(IndexError(list, 5), Ansi("列表下标越界（5）"));
+    EXPECT_EQ(IndexError(list, -1), Ansi("列表下标越界（-1）"));
+    EXPECT_EQ(IndexError(list, list.Count()), Ansi("列表下标越界（3）"));
+    EXPECT_EQ(IndexError(TStringList(), 0), Ansi("列表下标越界（0）"));
 }
 
 TEST(StringList, ClearEmptiesAndAddAppends)

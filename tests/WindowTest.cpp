@@ -57,7 +57,8 @@ TEST_F(TWindowTest, MissingSyllableListIsReportedAndTheWindowStillShowsAndCloses
     StartWindow();
 
     ASSERT_EQ(seam.Errors.size(), 1u);
-    EXPECT_EQ(seam.Errors[0].rfind("Cannot open file \"" + folder.Path() + "py.txt\". ", 0), 0u)
+    EXPECT_EQ(seam.Errors[0].rfind(Ansi("无法打开文件“") + folder.Path() + Ansi("py.txt”："), 0),
+              0u)
         << seam.Errors[0];
     EXPECT_EQ(form->Caption(), "Morvaunt");
     EXPECT_EQ(form->lbl1.Caption(), "qiu");
@@ -86,7 +87,7 @@ TEST_F(TWindowTest, FailedWriteAtCloseIsReportedAndTheWindowClosesAnyway)
 
     form->Close();
     ASSERT_EQ(seam.Errors.size(), 1u);
-    EXPECT_EQ(seam.Errors[0], "Unable to write to " + folder.Path() + "Morvaunt.ini");
+    EXPECT_EQ(seam.Errors[0], Ansi("无法写入文件“") + folder.Path() + Ansi("Morvaunt.ini”。"));
     EXPECT_FALSE(form->Handle()->isVisible());
     EXPECT_EQ(form->FSchemeLines, nullptr);
     EXPECT_EQ(form->FPartKeys, nullptr);
@@ -263,14 +264,14 @@ TEST(EventDispatch, AnErrorEndsTheHandlerAndIsShown)
         ++after;
     };
     QTest::keyClick(static_cast<QLineEdit *>(edit.Handle()), 'a');
-    EXPECT_EQ(seam.Errors, std::vector<AnsiString>({"List index out of bounds (7)"}));
+    EXPECT_EQ(seam.Errors, std::vector<AnsiString>({Ansi("列表下标越界（7）")}));
     EXPECT_EQ(after, 0);
     EXPECT_EQ(edit.Text(), "a");
 
     // The show event's error is shown too, and the window is shown all the same.
     form.OnShow = [] { throw EInvalidGraphic(); };
     form.Show();
-    EXPECT_EQ(seam.Errors.back(), "Bitmap image is not valid");
+    EXPECT_EQ(seam.Errors.back(), Ansi("图片不是有效的位图。"));
     EXPECT_TRUE(form.Handle()->isVisible());
 }
 

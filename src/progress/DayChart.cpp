@@ -21,9 +21,11 @@ qreal Noon(const std::string &day)
     return qreal(QDateTime(date, QTime(12, 0)).toMSecsSinceEpoch());
 }
 
-// One figure over the days, a point for each day that has it.
+// One figure over the days, a point for each day that has it. A share has its axis from 0 to 100
+// (full, a fixed top); any other figure's axis reaches a little beyond its largest value.
 QChartView *Chart(const std::vector<TDayPoint> &days, const char *name, const QString &title,
-                  double (*value)(const TDayPoint &), const QString &format, QWidget *parent)
+                  double (*value)(const TDayPoint &), const QString &format, double full,
+                  QWidget *parent)
 {
     auto *series = new QLineSeries;
     series->setObjectName(QString::fromLatin1(name));
@@ -49,8 +51,13 @@ QChartView *Chart(const std::vector<TDayPoint> &days, const char *name, const QS
                     QDateTime::fromMSecsSinceEpoch(qint64(Noon(days.back().Day))));
     auto *y = new QValueAxis;
     y->setLabelFormat(format);
-    y->setRange(0, top > 0 ? top * 1.1 : 1);
-    y->applyNiceNumbers();
+    if (full > 0) {
+        y->setRange(0, full);
+        y->setTickCount(6);
+    } else {
+        y->setRange(0, top > 0 ? top * 1.1 : 1);
+        y->applyNiceNumbers();
+    }
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -70,13 +77,13 @@ extern "C" Q_DECL_EXPORT QWidget *MorvauntCreateDayChart(const std::vector<TDayP
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Chart(
         days, "attempts", QString::fromUtf8("每天答题数"),
-        [](const TDayPoint &d) { return double(d.Attempts); }, QStringLiteral("%d"), widget));
+        [](const TDayPoint &d) { return double(d.Attempts); }, QStringLiteral("%d"), 0, widget));
     layout->addWidget(Chart(
         days, "cleanShare", QString::fromUtf8("无错答对的比例（%）"),
         [](const TDayPoint &d) { return d.CleanShare < 0 ? -1 : 100 * d.CleanShare; },
-        QStringLiteral("%d"), widget));
+        QStringLiteral("%d"), 100, widget));
     layout->addWidget(Chart(
         days, "medianMs", QString::fromUtf8("每个音节用时的中位数（毫秒）"),
-        [](const TDayPoint &d) { return d.MedianMs; }, QStringLiteral("%d"), widget));
+        [](const TDayPoint &d) { return d.MedianMs; }, QStringLiteral("%d"), 0, widget));
     return widget;
 }

@@ -16,8 +16,8 @@ namespace {
 const char *const kInitials[] = {"b", "p", "m",  "f",  "d",  "t", "n", "l", "g", "k", "h", "j",
                                  "q", "x", "zh", "ch", "sh", "r", "z", "c", "s", "y", "w"};
 
-constexpr TColor kWeakColor = 0xCC0000;
-constexpr TColor kStrongColor = 0x60D788;
+// The scale's colours at confidence 0, 0.25, 0.5, 0.75 and 1.
+constexpr TColor kScale[] = {0xD7191C, 0xFDAE61, 0xFFFFBF, 0xA6D96A, 0x1A9641};
 constexpr double kPaleWhite = 0.6; // share of white in a pale colour
 constexpr int kFewAnswers = 3;
 
@@ -49,8 +49,10 @@ THeader Header(const AnsiString &text, const TStat &stat)
     header.Text = text;
     header.Stat = stat;
     header.Confidence = RawConfidence(stat);
-    header.Fill = ConfidenceColor(header.Confidence);
-    if (stat.n < kFewAnswers)
+    header.Coloured = stat.n > 0;
+    if (header.Coloured)
+        header.Fill = ConfidenceColor(header.Confidence);
+    if (header.Coloured && stat.n < kFewAnswers)
         header.Fill = PaleColor(header.Fill);
     return header;
 }
@@ -73,7 +75,8 @@ std::map<AnsiString, char> FinalKeys(const std::vector<TSyllableCode> &syllables
     return keys;
 }
 
-TGrid BuildGrid(const std::vector<TSyllableCode> &syllables, const TSchemeRecord &record)
+TGrid BuildGrid(const std::vector<TSyllableCode> &syllables, const TSchemeRecord &record,
+                const std::map<AnsiString, int> &medians)
 {
     TGrid grid;
     std::vector<AnsiString> rows(std::begin(kInitials), std::end(kInitials));
@@ -127,12 +130,15 @@ TGrid BuildGrid(const std::vector<TSyllableCode> &syllables, const TSchemeRecord
         cell.Syllable = line.Syllable;
         cell.Code = Upper(line.Code);
         cell.Stat = TSchemeRecord::Find(record.Syllables, line.Syllable);
+        const auto median = medians.find(line.Syllable);
+        if (median != medians.end())
+            cell.MedianMs = median->second;
         cell.Confidence = record.ConfidenceOf(line.Syllable);
-        cell.Fill = ConfidenceColor(cell.Confidence);
         cell.Pale = cell.Stat.n < kFewAnswers;
-        if (cell.Pale)
-            cell.Fill = PaleColor(cell.Fill);
         cell.Outline = cell.Stat.n == 0;
+        if (!cell.Outline)
+            cell.Fill = cell.Pale ? PaleColor(ConfidenceColor(cell.Confidence))
+                                  : ConfidenceColor(cell.Confidence);
         const auto confusion = most.find(line.Syllable);
         cell.Tip = CellTip(cell, confusion == most.end() ? nullptr : confusion->second);
     }
@@ -168,7 +174,9 @@ std::vector<TDayPoint> LastDays(const std::vector<TDayFigures> &figures,
 
 TColor ConfidenceColor(double confidence)
 {
-    return Mix(kWeakColor, kStrongColor, std::clamp(confidence, 0.0, 1.0));
+    const double place = std::clamp(confidence, 0.0, 1.0) * 4; // on the scale's four steps
+    const int step = std::min(int(place), 3);
+    return Mix(kScale[step], kScale[step + 1], place - step);
 }
 
 TColor PaleColor(TColor color)
@@ -185,8 +193,11 @@ AnsiString CellTip(const TCell &cell, const TConfusion *most)
         return tip + "\n" + Ansi("还没有练过");
     tip += "\n" + Ansi("答题 ") + Number(stat.n) + Ansi(" 次，出错 ") + Number(stat.m) +
            Ansi(" 次（") + Number(std::lround(100.0 * stat.m / stat.n)) + "%" + Ansi("）");
-    tip += "\n" + (stat.k > 0 ? Ansi("平均每键 ") + Number(std::lround(stat.t)) + Ansi(" 毫秒")
-                              : Ansi("平均每键：没有可用的计时"));
+    // The figure of --stats, so that the two agree; a key takes half a syllable's time.
+    tip += "\n" + (cell.MedianMs >= 0 ? Ansi("用时中位数：每音节 ") + Number(cell.MedianMs) +
+                                            Ansi(" 毫秒，每键 ") +
+                                            Number(std::lround(cell.MedianMs / 2.0)) + Ansi(" 毫秒")
+                                      : Ansi("用时：没有可用的计时"));
     if (most)
         tip += "\n" + Ansi("常把 ") + Upper(AnsiString(1, most->Expected)) + Ansi(" 按成 ") +
                Upper(AnsiString(1, most->Pressed)) + Ansi("（") + Number(most->Count) +
@@ -195,10 +206,11 @@ AnsiString CellTip(const TCell &cell, const TConfusion *most)
 }
 
 TProgress BuildProgress(const std::vector<TSyllableCode> &syllables, const TSchemeRecord &record,
+                        const std::map<AnsiString, int> &medians,
                         const std::map<AnsiString, int> &dayMedians, const AnsiString &today)
 {
     TProgress progress;
-    progress.Grid = BuildGrid(syllables, record);
+    progress.Grid = BuildGrid(syllables, record, medians);
 
     for (int key = 0; key < kKeyCount; ++key) {
         const char letter = key == kSemicolonSlot ? ';' : char('a' + key);
@@ -236,14 +248,18 @@ TProgress BuildProgress(const std::vector<TSyllableCode> &syllables, const TSche
         }
         seen.push_back(item);
     }
-    // Of the syllables answered at least once: the least confident, then the most missed.
+    // Of the syllables answered at least once: the least confident, then the most missed, then
+    // the most answered.
     seen.erase(std::remove_if(seen.begin(), seen.end(),
                               [](const TWeakSyllable &s) { return s.Stat.n == 0; }),
                seen.end());
     std::stable_sort(seen.begin(), seen.end(), [](const TWeakSyllable &a, const TWeakSyllable &b) {
         if (a.Confidence != b.Confidence)
             return a.Confidence < b.Confidence;
-        return double(a.Stat.m) / a.Stat.n > double(b.Stat.m) / b.Stat.n;
+        const double missA = double(a.Stat.m) / a.Stat.n, missB = double(b.Stat.m) / b.Stat.n;
+        if (missA != missB)
+            return missA > missB;
+        return a.Stat.n > b.Stat.n;
     });
     if (seen.size() > size_t(kWeakestCount))
         seen.resize(kWeakestCount);

@@ -27,7 +27,8 @@ struct THeader
     char Key = 0;    // a final's key, upper case; 0 where none is known
     TStat Stat;
     double Confidence = 0;
-    TColor Fill = 0;
+    bool Coloured = false; // answered at least once; an unanswered head has no colour
+    TColor Fill = 0;       // when coloured
 };
 
 // One cell of the initials-by-finals grid.
@@ -36,10 +37,11 @@ struct TCell
     AnsiString Syllable; // empty: no such syllable
     AnsiString Code;     // upper case
     TStat Stat;
+    int MedianMs = -1; // the median time of a syllable, as --stats gives it; -1 without one
     double Confidence = 0;
-    TColor Fill = 0;
+    TColor Fill = 0;      // unless never seen
     bool Pale = false;    // seen fewer than three times
-    bool Outline = false; // never seen
+    bool Outline = false; // never seen: a grey outline and no fill
     AnsiString Tip;       // empty for a blank cell
 };
 
@@ -84,16 +86,20 @@ struct TProgress
 constexpr int kChartDays = 30;
 constexpr int kWeakestCount = 8;
 
-// The blend from #cc0000 at confidence 0 to #60d788 at 1.
+// The diverging red-yellow-green scale: #d7191c at confidence 0, #fdae61 at 0.25, #ffffbf at 0.5,
+// #a6d96a at 0.75 and #1a9641 at 1, blended in between.
 TColor ConfidenceColor(double confidence);
 // A colour washed towards white, for what is known from fewer than three answers.
 TColor PaleColor(TColor color);
 
-// The tooltip of a cell: the syllable and its code, the answers and misses, the mean time per key
-// and the key most often pressed in place of a right one (most, or none).
+// The tooltip of a cell: the syllable and its code, the answers and misses, the median time of the
+// syllable and half of it for a key, and the key most often pressed in place of a right one (most,
+// or none).
 AnsiString CellTip(const TCell &cell, const TConfusion *most);
 
-// Everything the window shows. dayMedians holds the median time per syllable by day (yyyy-mm-dd);
-// today is the last day of the chart.
+// Everything the window shows. medians holds each syllable's median time in ms (as --stats gives
+// it), dayMedians the median time per syllable by day (yyyy-mm-dd); today is the last day of the
+// chart.
 TProgress BuildProgress(const std::vector<TSyllableCode> &syllables, const TSchemeRecord &record,
+                        const std::map<AnsiString, int> &medians,
                         const std::map<AnsiString, int> &dayMedians, const AnsiString &today);

@@ -92,7 +92,8 @@ void TGridView::paintEvent(QPaintEvent *)
     for (size_t c = 0; c < FGrid.Columns.size(); ++c) {
         const THeader &column = FGrid.Columns[c];
         const QRect rect(FColumnLeft[c], kMargin + kHeadHeight / 2, kCellWidth, kHeadHeight / 2);
-        painter.fillRect(rect.adjusted(0, 0, -1, -1), Color(column.Fill));
+        if (column.Coloured)
+            painter.fillRect(rect.adjusted(0, 0, -1, -1), Color(column.Fill));
         painter.setFont(head);
         painter.setPen(Qt::black);
         painter.drawText(rect, Qt::AlignCenter, ToUnicode(column.Text));
@@ -106,7 +107,8 @@ void TGridView::paintEvent(QPaintEvent *)
     for (size_t r = 0; r < FGrid.Rows.size(); ++r) {
         const THeader &row = FGrid.Rows[r];
         const QRect rect(kMargin, top + int(r) * kCellHeight, kHeadWidth - 2, kCellHeight);
-        painter.fillRect(rect.adjusted(0, 0, 0, -1), Color(row.Fill));
+        if (row.Coloured)
+            painter.fillRect(rect.adjusted(0, 0, 0, -1), Color(row.Fill));
         painter.drawText(rect, Qt::AlignCenter,
                          row.Text.empty() ? QString::fromUtf8("零") : ToUnicode(row.Text));
         for (size_t c = 0; c < FGrid.Columns.size(); ++c) {
@@ -114,11 +116,12 @@ void TGridView::paintEvent(QPaintEvent *)
             if (cell.Syllable.empty())
                 continue;
             const QRect box = CellRect(int(r), int(c)).adjusted(0, 0, -2, -2);
-            painter.fillRect(box, Color(cell.Fill));
             if (cell.Outline) {
                 painter.setPen(QColor::fromRgb(kOutline));
                 painter.drawRect(box.adjusted(0, 0, -1, -1));
                 painter.setPen(Qt::black);
+            } else {
+                painter.fillRect(box, Color(cell.Fill));
             }
         }
     }
@@ -131,6 +134,129 @@ bool TGridView::event(QEvent *event)
     const auto *help = static_cast<QHelpEvent *>(event);
     ShowTip(this, help->globalPos(), TipAt(help->pos()));
     return true;
+}
+
+namespace {
+
+constexpr int kSwatchWidth = kCellWidth - 2, kSwatchHeight = kCellHeight - 2;
+constexpr int kScaleWidth = 240, kScaleHeight = 14;
+constexpr int kLegendWidth = 400; // where a text wraps
+constexpr int kLegendGap = 4; // between two items
+constexpr int kTextGap = 6;   // between a swatch and its text
+
+} // namespace
+
+TLegend::TLegend(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void TLegend::AddScale(bool falling, const QString &left, const QString &middle,
+                       const QString &right)
+{
+    TItem item{TItem::Scale, {left, middle, right}};
+    item.Falling = falling;
+    FItems.push_back(item);
+    updateGeometry();
+}
+
+void TLegend::AddSwatch(bool filled, TColor fill, bool outline, const QString &text)
+{
+    TItem item{TItem::Swatch, {text}};
+    item.Filled = filled;
+    item.Fill = fill;
+    item.Outline = outline;
+    FItems.push_back(item);
+    updateGeometry();
+}
+
+void TLegend::AddText(const QString &text)
+{
+    FItems.push_back(TItem{TItem::Text, {text}});
+    updateGeometry();
+}
+
+QStringList TLegend::Texts() const
+{
+    QStringList texts;
+    for (const TItem &item : FItems)
+        texts += item.Texts;
+    return texts;
+}
+
+namespace {
+
+// The text's room beside a swatch or alone, wrapped to the legend's width.
+QRect TextRoom(const QFontMetrics &metrics, bool swatch, const QString &text)
+{
+    const int indent = swatch ? kSwatchWidth + kTextGap : 0;
+    return metrics.boundingRect(QRect(indent, 0, kLegendWidth - indent, 10000),
+                                Qt::AlignLeft | Qt::TextWordWrap, text);
+}
+
+} // namespace
+
+int TLegend::Height(const TItem &item) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int line = metrics.height();
+    if (item.Kind == TItem::Scale)
+        return kScaleHeight + 2 + line;
+    const int text = TextRoom(metrics, item.Kind == TItem::Swatch, item.Texts[0]).height();
+    return item.Kind == TItem::Swatch ? std::max(kSwatchHeight, text) : text;
+}
+
+QSize TLegend::sizeHint() const
+{
+    int height = 0;
+    for (const TItem &item : FItems)
+        height += (height ? kLegendGap : 0) + Height(item);
+    return QSize(kMargin + kLegendWidth + kMargin, kMargin + height + kMargin);
+}
+
+void TLegend::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    int top = kMargin;
+    for (const TItem &item : FItems) {
+        const int height = Height(item);
+        switch (item.Kind) {
+        case TItem::Scale: {
+            for (int x = 0; x < kScaleWidth; ++x) {
+                const double share = double(x) / (kScaleWidth - 1);
+                painter.fillRect(kMargin + x, top, 1, kScaleHeight,
+                                 Color(ConfidenceColor(item.Falling ? 1 - share : share)));
+            }
+            const QRect under(kMargin, top + kScaleHeight + 2, kScaleWidth, metrics.height());
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(under, Qt::AlignLeft | Qt::AlignVCenter, item.Texts[0]);
+            painter.drawText(under, Qt::AlignHCenter | Qt::AlignVCenter, item.Texts[1]);
+            painter.drawText(under, Qt::AlignRight | Qt::AlignVCenter, item.Texts[2]);
+            break;
+        }
+        case TItem::Swatch: {
+            const QRect box(kMargin, top + 1, kSwatchWidth, kSwatchHeight);
+            if (item.Filled)
+                painter.fillRect(box, Color(item.Fill));
+            if (item.Outline) {
+                painter.setPen(QColor::fromRgb(kOutline));
+                painter.drawRect(box.adjusted(0, 0, -1, -1));
+            }
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(QRect(box.right() + 1 + kTextGap, top,
+                                   kLegendWidth - kSwatchWidth - kTextGap, height),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, item.Texts[0]);
+            break;
+        }
+        case TItem::Text:
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(QRect(kMargin, top, kLegendWidth, height),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, item.Texts[0]);
+            break;
+        }
+        top += height + kLegendGap;
+    }
 }
 
 THeatView::THeatView(const std::vector<TKeyFace> &faces, QSize keySize, const QImage &keyImage,

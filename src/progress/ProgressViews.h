@@ -31,6 +31,37 @@ private:
     std::vector<int> FColumnLeft; // each column's left edge, a gap where the key changes
 };
 
+// What a tab's colours and marks mean: a colour scale, swatches each with its text, and lines of
+// plain text, drawn top to bottom in the order they were added; a long text wraps.
+class TLegend : public QWidget
+{
+public:
+    explicit TLegend(QWidget *parent = nullptr);
+    // The confidence scale from 0 to 1, left to right, or its mirror (falling), with a text under
+    // its left end, its middle and its right end.
+    void AddScale(bool falling, const QString &left, const QString &middle, const QString &right);
+    // A cell's swatch: filled with fill (none when filled is false), with a grey outline or none.
+    void AddSwatch(bool filled, TColor fill, bool outline, const QString &text);
+    void AddText(const QString &text);
+    // Every text of the legend, in order.
+    QStringList Texts() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct TItem
+    {
+        enum { Scale, Swatch, Text } Kind;
+        QStringList Texts;
+        bool Filled = false, Outline = false, Falling = false;
+        TColor Fill = 0;
+    };
+    int Height(const TItem &item) const;
+    std::vector<TItem> FItems;
+};
+
 // One key of the keyboard picture, as the trainer window lays it out.
 struct TKeyFace
 {

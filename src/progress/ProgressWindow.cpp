@@ -17,6 +17,8 @@
 #include <QLibrary>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -29,6 +31,62 @@ QPointer<TProgressWindow> OpenWindow;
 QString Percent(double share)
 {
     return QString::number(std::lround(100 * share)) + '%';
+}
+
+QString Utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+TLegend *SyllableLegend()
+{
+    auto *legend = new TLegend;
+    legend->AddScale(false, Utf8("0 薄弱"), Utf8("0.5"), Utf8("1 熟练"));
+    legend->AddText(Utf8("格子的颜色：对这个音节的把握，由红经黄到绿。"));
+    legend->AddSwatch(true, PaleColor(ConfidenceColor(0.75)), false,
+                      Utf8("浅色：练过不到 3 次，颜色还说明不了多少。"));
+    legend->AddSwatch(false, 0, true, Utf8("灰框、没有颜色：还没练过。"));
+    legend->AddSwatch(false, 0, false, Utf8("空白：没有这个音节。"));
+    legend->AddText(Utf8("左边的声母、上边的韵母按它们自己的把握着色，还没练过的不着色；"
+                         "韵母上方的字母是它的键，同一个键的韵母排在一起。"));
+    return legend;
+}
+
+TLegend *KeyLegend()
+{
+    auto *legend = new TLegend;
+    legend->AddScale(true, Utf8("0% 从不按错"), Utf8("50%"), Utf8("100% 总是按错"));
+    legend->AddText(Utf8("键的颜色：以它为答案的题中按错的比例，键角的数字就是这个比例。"));
+    legend->AddText(Utf8("没有颜色的键：还没有以它为答案的题。"));
+    return legend;
+}
+
+TLegend *DayLegend()
+{
+    auto *legend = new TLegend;
+    legend->AddText(Utf8("每个有答题的日子一个点，没有答题的日子没有点。"));
+    legend->AddText(Utf8("每天答题数：当天答了多少个音节。"));
+    legend->AddText(Utf8("无错答对的比例：当天的答题中一个键也没按错的比例，纵轴从 0 到 100%。"));
+    legend->AddText(Utf8("用时的中位数：当天计时可用的答题中，一个音节从出现到答对所用的时间。"));
+    return legend;
+}
+
+// The window's place: its frame centred over the trainer's window, but on the screen. Its frame is
+// not known before it is shown; the window manager gives it the trainer's borders.
+void CentreOver(QWidget *window, const QWidget *over)
+{
+    window->adjustSize();
+    const QRect outer = over->frameGeometry(), inner = over->geometry();
+    QRect frame = window->geometry().adjusted(outer.left() - inner.left(), outer.top() - inner.top(),
+                                              outer.right() - inner.right(),
+                                              outer.bottom() - inner.bottom());
+    frame.moveCenter(outer.center());
+    if (const QScreen *screen = over->screen()) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width())));
+        frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height())));
+    }
+    window->move(frame.topLeft());
 }
 
 // The chart's library, loaded on first use and kept for the rest of the run.
@@ -56,20 +114,32 @@ TProgressWindow::TProgressWindow(TProgressSource source, QWidget *parent)
     auto *syllables = new QWidget;
     auto *syllableLayout = new QVBoxLayout(syllables);
     syllableLayout->addWidget(FGrid, 0, Qt::AlignLeft | Qt::AlignTop);
-    syllableLayout->addWidget(FGroups);
-    syllableLayout->addWidget(FWeakest);
+    // The numbers and the legend side by side under the grid, so that the window fits a small
+    // screen.
+    auto *numbers = new QVBoxLayout;
+    numbers->addWidget(FGroups);
+    numbers->addWidget(FWeakest);
+    numbers->addStretch();
+    auto *underGrid = new QHBoxLayout;
+    underGrid->addLayout(numbers);
+    FLegends[0] = SyllableLegend();
+    underGrid->addWidget(FLegends[0], 0, Qt::AlignTop);
+    syllableLayout->addLayout(underGrid);
     syllableLayout->addStretch();
 
     FHeat = new THeatView(FSource.KeyFaces, FSource.KeySize, FSource.KeyImage);
+    FHeat->setMinimumSize(FHeat->sizeHint()); // every key in sight
     auto *keys = new QWidget;
     auto *keyLayout = new QVBoxLayout(keys);
-    keyLayout->addWidget(new QLabel(QString::fromUtf8(
-        "每个键的颜色：以它为答案的题中按错的比例，红多绿少。没有颜色的键还没有以它为答案的题。")));
     keyLayout->addWidget(FHeat);
+    FLegends[1] = KeyLegend();
+    keyLayout->addWidget(FLegends[1]);
     keyLayout->addStretch();
 
     FChartPage = new QWidget;
-    new QVBoxLayout(FChartPage);
+    auto *chartLayout = new QVBoxLayout(FChartPage);
+    FLegends[2] = DayLegend();
+    chartLayout->addWidget(FLegends[2]);
 
     FTabs = new QTabWidget;
     FTabs->addTab(syllables, QString::fromUtf8("音节(&S)"));
@@ -86,10 +156,18 @@ TProgressWindow::TProgressWindow(TProgressSource source, QWidget *parent)
     FClear = new QPushButton(QString::fromUtf8("清除本方案的记录(&C)..."));
     FClear->setAutoDefault(false);
     connect(FClear, &QPushButton::clicked, this, [this] { ClearRecord(); });
+    FClose = new QPushButton(QString::fromUtf8("关闭"));
+    FClose->setAutoDefault(false);
+    connect(FClose, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes the window wherever the focus is in it, as it closes a dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(FMessage, 1);
     buttons->addStretch();
     buttons->addWidget(FClear);
+    buttons->addWidget(FClose);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FTabs);
@@ -103,15 +181,16 @@ void TProgressWindow::Reload()
         FSource.Flush();
     TSchemeRecord record;
     AnsiString error;
-    std::map<AnsiString, int> medians;
+    std::map<AnsiString, int> medians, dayMedians;
     const long long since = QDate::fromString(QString::fromStdString(FSource.Today), Qt::ISODate)
                                 .addDays(1 - kChartDays)
                                 .startOfDay()
                                 .toMSecsSinceEpoch();
     const bool read =
         ReadRecord(FSource.RecordFile, FSource.Scheme, record, error) &&
-        ReadDayMedians(FSource.RecordFile, FSource.Scheme, since, medians, error);
-    FProgress = BuildProgress(FSource.Syllables, record, medians, FSource.Today);
+        ReadMedianTimes(FSource.RecordFile, FSource.Scheme, medians, error) &&
+        ReadDayMedians(FSource.RecordFile, FSource.Scheme, since, dayMedians, error);
+    FProgress = BuildProgress(FSource.Syllables, record, medians, dayMedians, FSource.Today);
     FMessage->setText(read ? QString() : ToUnicode(error));
     FMessage->setVisible(!read);
     // A record that cannot be read is no record to clear either.
@@ -221,6 +300,8 @@ void ShowProgress(const TProgressRequest &request)
         OpenWindow = new TProgressWindow(std::move(source),
                                          request.Owner ? request.Owner->Handle() : nullptr);
         OpenWindow->setAttribute(Qt::WA_DeleteOnClose);
+        if (request.Owner)
+            CentreOver(OpenWindow, request.Owner->Handle());
     }
     OpenWindow->show();
     OpenWindow->raise();

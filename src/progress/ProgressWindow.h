@@ -44,6 +44,9 @@ public:
     THeatView *Heat() const { return FHeat; }
     QTabWidget *Tabs() const { return FTabs; }
     QPushButton *ClearButton() const { return FClear; }
+    QPushButton *CloseButton() const { return FClose; }
+    // The legend of each tab, in the tabs' order.
+    TLegend *Legend(int tab) const { return FLegends[tab]; }
     QLabel *Groups() const { return FGroups; }
     QLabel *Weakest() const { return FWeakest; }
     QLabel *Message() const { return FMessage; }
@@ -65,6 +68,8 @@ private:
     QLabel *FWeakest;
     QLabel *FMessage;
     QPushButton *FClear;
+    QPushButton *FClose;
+    TLegend *FLegends[3];
 };
 
 // The window the menu opened, while it is open.

@@ -5,6 +5,9 @@
 #include "toolkit/Exceptions.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <new>
 
@@ -24,10 +27,26 @@ void Dispatch(const std::function<void()> &handler)
     } catch (const Exception &e) {
         ShowErrorBox(e.Message());
     } catch (const std::bad_alloc &) {
-        ShowErrorBox("Out of memory");
+        ShowErrorBox(Ansi("内存不足。"));
     } catch (const std::exception &e) {
         ShowErrorBox(e.what());
     }
+}
+
+void LoadQtTranslations()
+{
+    static bool tried = false;
+    if (tried || !QCoreApplication::instance())
+        return;
+    tried = true;
+    // The file dialog's sizes, dates and kinds of file follow the default locale, not the texts.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 namespace {

@@ -9,6 +9,11 @@ class TForm;
 // and the caller, the message loop, goes on.
 void Dispatch(const std::function<void()> &handler);
 
+// Loads Qt's own texts in Chinese (the file dialog, the standard buttons, an edit box's menu) the
+// first time something is about to show them, not at start-up: most runs never need them. A system
+// without Qt's translations keeps Qt's English texts.
+void LoadQtTranslations();
+
 class TApplication
 {
 public:

@@ -456,6 +456,13 @@ protected:
         event->accept();
     }
 
+    // The box's own menu (Undo, Copy, Paste...) in Chinese.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        LoadQtTranslations();
+        QLineEdit::contextMenuEvent(event);
+    }
+
 private:
     // A character key with no modifier but Shift or the keypad's, in a box that can be typed in.
     bool Typed(const QKeyEvent &key) const

@@ -1,13 +1,19 @@
 #include "toolkit/Dialogs.h"
 
+#include "toolkit/Application.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Seam.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTreeView>
 
 int MessageBox(const AnsiString &text, const AnsiString &caption, unsigned flags)
 {
@@ -15,6 +21,7 @@ int MessageBox(const AnsiString &text, const AnsiString &caption, unsigned flags
         Seam().MessageBox(text, caption, flags);
         return (flags & MB_YESNO) ? Seam().MessageBoxAnswer : int(IDOK);
     }
+    LoadQtTranslations();
     const unsigned iconFlags = flags & 0xF0;
     const QMessageBox::Icon icon = iconFlags == MB_ICONINFORMATION ? QMessageBox::Information
                                    : iconFlags == MB_ICONQUESTION  ? QMessageBox::Question
@@ -38,15 +45,40 @@ void ShowErrorBox(const AnsiString &message)
 {
     if (Seam().ErrorBox)
         return Seam().ErrorBox(message);
+    LoadQtTranslations();
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
                     ToUnicode(message), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
+namespace {
+
+// The file dialog's sizes and dates in the program's locale (Chinese): the file system model writes
+// them in the system's, "481 bytes" under a C or English one.
+class TLocaleFiles : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == 3)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        return files->isDir(source) ? QIdentityProxyModel::data(index, role)
+                                    : QVariant(QLocale().formattedDataSize(files->size(source)));
+    }
+};
+
+} // namespace
+
 bool TOpenDialog::Execute()
 {
     if (Seam().OpenDialog)
         return Seam().OpenDialog(*this);
+    LoadQtTranslations();
     QFileDialog dialog(FOwner.Handle());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(ToUnicode(InitialDir));
@@ -58,6 +90,16 @@ bool TOpenDialog::Execute()
     dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFilter(dialog.filter() | QDir::CaseSensitive);
+    dialog.setProxyModel(new TLocaleFiles); // the dialog owns it
+    // The detail view's columns as wide as their contents (Chinese names, 修改日期), once the
+    // folder's files are read, which happens after the dialog is shown.
+    auto *view = dialog.findChild<QTreeView *>();
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    if (view && model)
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+            for (int column = 0; column < view->header()->count(); ++column)
+                view->resizeColumnToContents(column);
+        });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = FromUnicode(dialog.selectedFiles().constFirst());

@@ -3,17 +3,17 @@
 #include <string>
 
 EFOpenError::EFOpenError(const AnsiString &fileName, const AnsiString &reason)
-    : Exception("Cannot open file \"" + fileName + "\". " + reason)
+    : Exception(Ansi("无法打开文件“") + fileName + Ansi("”：") + reason)
 {}
 
 EListError::EListError(int index)
-    : Exception("List index out of bounds (" + std::to_string(index) + ")")
+    : Exception(Ansi("列表下标越界（") + std::to_string(index) + Ansi("）"))
 {}
 
-EInvalidGraphic::EInvalidGraphic() : Exception("Bitmap image is not valid") {}
+EInvalidGraphic::EInvalidGraphic() : Exception(Ansi("图片不是有效的位图。")) {}
 
 EIniFileException::EIniFileException(const AnsiString &fileName)
-    : Exception("Unable to write to " + fileName)
+    : Exception(Ansi("无法写入文件“") + fileName + Ansi("”。"))
 {}
 
 EIniFileException::EIniFileException(const AnsiString &fileName, const AnsiString &reason)

@@ -5,8 +5,9 @@
 #include <exception>
 #include <utility>
 
-// The toolkit's errors. The program raises them and never catches them: the event dispatcher
-// (Application.h) shows the message in an error box and the message loop goes on.
+// The toolkit's errors, their messages in Chinese for the user. The program raises them and never
+// catches them: the event dispatcher (Application.h) shows the message in an error box and the
+// message loop goes on.
 class Exception : public std::exception
 {
 public:
@@ -18,28 +19,28 @@ private:
     AnsiString FMessage;
 };
 
-// "Cannot open file "<full name>". <system's reason>"
+// 无法打开文件“<full name>”：<the reason>
 class EFOpenError : public Exception
 {
 public:
     EFOpenError(const AnsiString &fileName, const AnsiString &reason);
 };
 
-// "List index out of bounds (<index>)"
+// 列表下标越界（<index>）
 class EListError : public Exception
 {
 public:
     explicit EListError(int index);
 };
 
-// "Bitmap image is not valid"
+// 图片不是有效的位图。
 class EInvalidGraphic : public Exception
 {
 public:
     EInvalidGraphic();
 };
 
-// "Unable to write to <full name>"; with a reason, in Chinese, the folder's
+// 无法写入文件“<full name>”。; with a reason, 无法写入设置文件“<full name>”：<reason>。
 class EIniFileException : public Exception
 {
 public:

@@ -8,9 +8,40 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <limits>
+#include <string>
 
 namespace {
+
+// Why a file could not be opened or read, in the user's words; the system's own text is English.
+AnsiString FileErrorReason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return Ansi("文件不存在。");
+    case EACCES:
+    case EPERM:
+        return Ansi("没有读取它的权限。");
+    case EISDIR:
+        return Ansi("这是一个文件夹。");
+    case ENOTDIR:
+        return Ansi("路径中有一段不是文件夹。");
+    case ENAMETOOLONG:
+        return Ansi("文件名太长。");
+    case ELOOP:
+        return Ansi("符号链接层数太多。");
+    case EMFILE:
+    case ENFILE:
+        return Ansi("打开的文件太多。");
+    case EIO:
+        return Ansi("读取时出错（输入/输出错误）。");
+    case 0:
+        return Ansi("读取时出错。");
+    default:
+        return Ansi("系统错误 ") + std::to_string(error) + Ansi("。");
+    }
+}
 
 bool IsSeparator(char c)
 {
@@ -84,18 +115,20 @@ AnsiString ReadFileBytes(const AnsiString &fileName, size_t limit)
 {
     const QString name = ToUnicode(fileName);
     if (QFileInfo(name).isDir())
-        throw EFOpenError(fileName, "Is a directory");
+        throw EFOpenError(fileName, FileErrorReason(EISDIR));
     QFile file(name);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(fileName, FromUnicode(file.errorString()));
+        throw EFOpenError(fileName, FileErrorReason(errno));
     // One byte beyond the limit tells a file that is too long. A buffer that large is asked for
     // only where the file cannot tell its size (a device, a pipe); else the file's size will do.
     qint64 want = limit >= size_t(std::numeric_limits<qint64>::max()) ? -1 : qint64(limit) + 1;
     if (want > 0 && !file.isSequential() && file.size() < want)
         want = file.size() + 1;
+    errno = 0;
     const QByteArray bytes = want < 0 ? file.readAll() : file.read(want);
     if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(fileName, FromUnicode(file.errorString()));
+        throw EFOpenError(fileName, FileErrorReason(errno));
     return AnsiString(bytes.constData(), size_t(bytes.size()));
 }
 

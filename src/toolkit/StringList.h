@@ -17,7 +17,7 @@ public:
     TStringList &operator=(TStringList &&other) noexcept;
 
     int Count() const { return int(FItems.size()); }
-    // Raises EListError "List index out of bounds (<index>)" outside 0 to Count() - 1.
+    // Raises EListError 列表下标越界（<index>） outside 0 to Count() - 1.
     const AnsiString &operator[](int index) const;
     void Add(const AnsiString &item);
     void Clear();

@@ -461,6 +461,62 @@ if [ "$rc" -eq 0 ] && [[ "$niu_line" =~ ^niu$'\t'4$'\t'4$'\t'[0-9]*$'\t'0\.000$'
 else
     fail "--stats: niu, missed each time, weighs most; rc $rc, got '$stats' $(cat "$scratch/stats.err")"
 fi
+
+# 学习进度 from the menu (F10, then P): it opens centred over the trainer's window, and the real
+# Escape key closes it while the trainer goes on.
+start_app
+xdotool windowactivate "$wid" 2>/dev/null
+wait_for 10 active || fatal "the window is active for 学习进度"
+main_wid=$wid
+key F10
+key p
+progress_wid=""
+find_progress() { progress_wid=$(xdotool search --onlyvisible --name '^学习进度' 2>/dev/null | head -1); [ -n "$progress_wid" ]; }
+if wait_for 10 find_progress; then pass "学习进度 opens from the menu"; else fatal "学习进度 opens from the menu"; fi
+# Centres of the two client areas (the frames of the two differ only by the title's height).
+centre_of() {
+    local info x y w h
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    echo "$((x + w / 2)) $((y + h / 2)) $x $y $w $h"
+}
+progress_centred() {
+    read -r px py pl pt pw ph <<<"$(centre_of "$progress_wid")"
+    read -r mx my _ <<<"$(centre_of "$main_wid")"
+    # Centred, unless the screen pushes it in: then it lies at the screen's edge.
+    local dx=$((px - mx)) dy=$((py - my))
+    { [ "${dx#-}" -le 3 ] || [ "$pl" -le 1 ] || [ $((pl + pw)) -ge 1023 ]; } &&
+        { [ "${dy#-}" -le 30 ] || [ "$pt" -le 30 ] || [ $((pt + ph)) -ge 767 ]; }
+}
+if wait_for 5 progress_centred; then
+    pass "学习进度 is centred over the trainer: $pw x $ph at ($pl, $pt), trainer's centre ($mx, $my)"
+else
+    fail "学习进度 is centred over the trainer: $pw x $ph at ($pl, $pt), trainer's centre ($mx, $my)"
+fi
+if [ -n "${E2E_SHOTS:-}" ]; then
+    # Each tab once, for a person to look at: Ctrl+Tab steps through them.
+    for tab in 1 2 3; do
+        sleep 0.5
+        /usr/bin/import -window root "$E2E_SHOTS/progress-$tab.png" 2>/dev/null
+        xdotool key ctrl+Tab
+    done
+fi
+progress_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$progress_wid" ]; }
+xdotool windowactivate "$progress_wid" 2>/dev/null
+wait_for 10 progress_active || fail "学习进度 is the active window"
+xdotool key Escape
+progress_gone() { ! xdotool search --onlyvisible --name '^学习进度' >/dev/null 2>&1; }
+if wait_for 10 progress_gone; then pass "Escape closes 学习进度"; else fail "Escape closes 学习进度"; fi
+if kill -0 "$app_pid" 2>/dev/null && xdotool search --onlyvisible --name '^Morvaunt' >/dev/null 2>&1; then
+    pass "the trainer stays open"
+else
+    fail "the trainer stays open"
+fi
+close_app
+
 # A chosen scheme whose file is gone: one message names the file and the scheme used instead, the
 # drill goes on under 鹤氏双拼, and Morvaunt.ini keeps the choice byte for byte.
 printf 'niu\r\n' >"$app/py.txt"
