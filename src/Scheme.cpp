@@ -217,10 +217,12 @@ AnsiString TryScheme(const AnsiString &name, const TStringList &syllables, TStri
         if (!FileExists(fileName))
             return Ansi("找不到双拼方案文件“") + fileName + Ansi("”。");
         // The toolkit's message repeats the name; the system's reason follows it.
-        const AnsiString start = "Cannot open file \"" + fileName + "\". ";
-        const AnsiString reason = e.Message().rfind(start, 0) == 0
-                                      ? e.Message().substr(start.size())
-                                      : e.Message();
+        const AnsiString start = Ansi("无法打开文件“") + fileName + Ansi("”：");
+        AnsiString reason =
+            e.Message().rfind(start, 0) == 0 ? e.Message().substr(start.size()) : e.Message();
+        const AnsiString stop = Ansi("。");
+        if (reason.size() >= stop.size() && reason.compare(reason.size() - stop.size(), stop.size(), stop) == 0)
+            reason.resize(reason.size() - stop.size());
         return Ansi("无法读取双拼方案文件“") + fileName + Ansi("”（") + reason + Ansi("）。");
     } catch (const Exception &e) {
         return e.Message();

@@ -37,7 +37,7 @@ TEST(DataLimits, AFileAtItsLimitIsReadAndOneByteMoreIsRefusedUnread)
     // A missing file is left to the reader to report.
     EXPECT_EQ(Raised([&] { CheckDataFileSize(TempName(dir, "none"), limit); }), "<none>");
     EXPECT_EQ(Raised([&] { ReadDataFile(TempName(dir, "none"), limit); })
-                  .rfind("Cannot open file", 0),
+                  .rfind(Ansi("无法打开文件“"), 0),
               0u);
 }
 

@@ -171,7 +171,7 @@ TEST(ProgressModel, ASyllableAnsweredThreeTimesIsNoLongerPale)
     for (const int n : {2, 3}) {
         TSchemeRecord record;
         record.Syllables["ba"] = Stat(n, 0, 0, 500, n);
-        const TGrid grid = BuildProgress(kSyllables, record, {}, "2026-12-16").Grid;
+        const TGrid grid = BuildProgress(kSyllables, record, {}, {}, "2026-12-16").Grid;
         const TCell &ba = CellOf(grid, "ba");
         EXPECT_EQ(ba.Pale, n < 3) << n;
         const TColor colour = ConfidenceColor(ba.Confidence);
@@ -202,7 +202,7 @@ TEST(ProgressModel, AConfusionMadeTwiceCountsTwoInTheTipAndInStats)
     TSchemeRecord record;
     AnsiString error;
     ASSERT_TRUE(ReadRecord(db, Ansi("鹤氏双拼"), record, error)) << error;
-    const TGrid grid = BuildProgress(kSyllables, record, {}, "2026-12-16").Grid;
+    const TGrid grid = BuildProgress(kSyllables, record, {}, {}, "2026-12-16").Grid;
     const AnsiString &tip = CellOf(grid, "zhang").Tip;
     EXPECT_NE(tip.find(Ansi("答题 2 次，出错 2 次")), AnsiString::npos) << tip;
     EXPECT_NE(tip.find(Ansi("常把 H 按成 G（2 次）")), AnsiString::npos) << tip;
