@@ -3,6 +3,8 @@
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
 
+#include <vector>
+
 // The keys of the keyboard picture: the 26 letters and the ; key right of L. Tables over all keys
 // are indexed by key slot: a letter at its place in the alphabet (a = 0, z = 25), the ; key last.
 constexpr int kKeyCount = 27;
@@ -65,3 +67,22 @@ void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &
 bool IsTwoKeyCode(const AnsiString &code, bool semicolonKey);
 // Whether the tables put a part, a label or a whole syllable's key on the ; key.
 bool UsesSemicolonKey(const TSchemeTables &tables);
+
+// The lines of syllables whose code under the tables is two keys, each syllable looked up once.
+std::vector<int> AnswerableLines(const TSchemeTables &tables, const TStringList &syllables);
+
+// A scheme loaded into lists of its own, beside the one in use.
+struct TLoadedScheme
+{
+    TStringList Lines, Parts, PartKeys, Syllables, SyllableCodes;
+    AnsiString Labels[kKeyCount];
+    std::vector<int> Answerable; // lines of the syllable list it answers with two keys
+    TSchemeTables Tables() { return {Parts, PartKeys, Syllables, SyllableCodes, Labels}; }
+    // Moves its lines and tables, the labels too, into those of the scheme in use.
+    void MoveInto(TStringList &lines, const TSchemeTables &tables);
+};
+// Loads the scheme file fileName, to be used as name, into scheme as LoadSchemeFile does, with
+// the lines of syllables it can drill. Raises Exception with a message for the user when the file
+// cannot be read, a line has no key field or no syllable gets a code of two keys.
+void LoadSchemeToDrill(const AnsiString &fileName, const AnsiString &name,
+                       const TStringList &syllables, TLoadedScheme &scheme);
