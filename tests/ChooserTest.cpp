@@ -245,6 +245,41 @@ TEST_F(TChooserTest, AnswerAfterASwitchIsRecordedUnderTheNewScheme)
     EXPECT_EQ(count("鹤氏双拼"), 0);
 }
 
+// The weak-first pick reads the record of the scheme switched to, not the one it left.
+TEST_F(TChooserTest, WeakFirstPickReadsTheRecordOfTheSchemeSwitchedTo)
+{
+    folder.CopyShippedData();
+    const auto switchTo = [&](const char *file) {
+        Seam().OpenDialog = [&, file](TOpenDialog &dialog) {
+            dialog.FileName = dialog.InitialDir + "/" + Ansi(file);
+            return true;
+        };
+        form->N1Click();
+    };
+    const auto answer = [&] {
+        QTest::keyClicks(Box(), QString::fromLatin1(form->Expected().c_str()));
+    };
+    // An earlier session: two answers under 智能ABC.
+    StartWindow();
+    form->FormFirstPaint();
+    switchTo("智能ABC.txt");
+    answer();
+    answer();
+    form->Close();
+    TearDown();
+    folder.Remove("Morvaunt.ini");
+
+    StartWindow();
+    form->FormFirstPaint();
+    form->PickModeClick(TPickMode::WeakFirst);
+    answer();
+    EXPECT_EQ(form->FWeak.Draws(), 1) << "this session's answer under 鹤氏双拼";
+    switchTo("智能ABC.txt");
+    answer();
+    EXPECT_EQ(form->FWeak.Draws(), 3) << "the two earlier answers under 智能ABC and this one";
+    EXPECT_TRUE(seam.Errors.empty());
+}
+
 // A scheme that cannot be drilled is refused with a message: the scheme in use stays, the syllable
 // on the screen keeps its code, and nothing is written or replaced.
 TEST_F(TChooserTest, SchemeThatCannotBeLoadedLeavesTheOneInUse)
