@@ -215,3 +215,16 @@ TDrillAnswer TDrill::Finish(TDrillAnswer answer) const
     answer.LitLabel = FLitLabel;
     return answer;
 }
+
+TPrompt RecodedPrompt(const TDrill &drill, const TSchemeTables &tables, bool semicolonKey)
+{
+    if (!drill.Active())
+        return {};
+    TPrompt prompt(drill.Prompt().begin() + drill.At(), drill.Prompt().end());
+    for (TPromptSyllable &syllable : prompt) {
+        syllable.Code = SchemeCode(tables, syllable.Syllable);
+        if (!IsTwoKeyCode(syllable.Code, semicolonKey))
+            return {};
+    }
+    return prompt;
+}

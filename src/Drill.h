@@ -112,6 +112,10 @@ private:
     bool FHintDue = false; // the next key is lit for the current syllable
 };
 
+// What is left of the drill's prompt, from the syllable being answered on, in the codes of the
+// tables; empty when nothing is being answered or a syllable has no code of two keys there.
+TPrompt RecodedPrompt(const TDrill &drill, const TSchemeTables &tables, bool semicolonKey);
+
 // The characters of a text, a Chinese character's bytes taken together: what the learner typed,
 // one key or one character from an input method each.
 std::vector<AnsiString> CharsOf(const AnsiString &text);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -237,7 +238,7 @@ AnsiString TryScheme(const AnsiString &name, const TStringList &syllables, TStri
 
 } // namespace
 
-TLoadedScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syllables,
+TUsableScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syllables,
                                TStringList &lines, const TSchemeTables &tables)
 {
     std::vector<AnsiString> candidates{chosen};
@@ -255,7 +256,7 @@ TLoadedScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syll
             why = fault;
         if (!fault.empty())
             continue;
-        TLoadedScheme loaded{name, AnsiString()};
+        TUsableScheme loaded{name, AnsiString()};
         if (name != chosen)
             loaded.Message = why + Ansi("这次改用“") + name +
                              Ansi("”；所选的方案仍记在设置中，文件能用时下次启动照常用它。");
@@ -319,4 +320,49 @@ bool UsesSemicolonKey(const TSchemeTables &tables)
         if (tables.SyllableCodes[i].find(';') != AnsiString::npos)
             return true;
     return false;
+}
+
+std::vector<int> AnswerableLines(const TSchemeTables &tables, const TStringList &syllables)
+{
+    std::vector<int> lines;
+    const bool semicolonKey = UsesSemicolonKey(tables);
+    // A long list names the same syllables again and again: each is looked up once.
+    std::unordered_map<AnsiString, bool> answerable;
+    for (int i = 0; i < syllables.Count(); ++i) {
+        const auto [found, added] = answerable.try_emplace(syllables[i], false);
+        if (added)
+            found->second = IsTwoKeyCode(SchemeCode(tables, found->first), semicolonKey);
+        if (found->second)
+            lines.push_back(i);
+    }
+    return lines;
+}
+
+void LoadSchemeToDrill(const AnsiString &fileName, const AnsiString &name,
+                       const TStringList &syllables, TLoadedScheme &scheme)
+{
+    const AnsiString what = Ansi("双拼方案“") + name + Ansi("”");
+    try {
+        scheme.Lines.LoadFromFile(fileName);
+        scheme.Lines.Sort();
+        FillSchemeTables(scheme.Lines, scheme.Tables());
+    } catch (const EFOpenError &) {
+        throw Exception(Ansi("无法读取") + what + Ansi("的文件，仍使用原来的方案。"));
+    } catch (const EListError &) {
+        throw Exception(what + Ansi("中有一行没有“=”和键位，无法载入，仍使用原来的方案。"));
+    }
+    scheme.Answerable = AnswerableLines(scheme.Tables(), syllables);
+    if (scheme.Answerable.empty())
+        throw Exception(what + Ansi("不能为音节表 py.txt 中的任何音节给出两个键的编码，"
+                                    "仍使用原来的方案。"));
+}
+
+void TLoadedScheme::MoveInto(TStringList &lines, const TSchemeTables &tables)
+{
+    lines = std::move(Lines);
+    tables.Parts = std::move(Parts);
+    tables.PartKeys = std::move(PartKeys);
+    tables.Syllables = std::move(Syllables);
+    tables.SyllableCodes = std::move(SyllableCodes);
+    std::move(std::begin(Labels), std::end(Labels), tables.Labels);
 }

@@ -75,7 +75,7 @@ AnsiString LineNumbersText(const std::vector<int> &numbers);
 
 // The scheme the window drills, and what the learner is to be told about it (empty when all went
 // well): that the scheme chosen could not be used, and which lines of the file loaded were skipped.
-struct TLoadedScheme
+struct TUsableScheme
 {
     AnsiString Name;
     AnsiString Message;
@@ -84,7 +84,7 @@ struct TLoadedScheme
 // large, or when lines of it were skipped and the rest gives none of syllables (when there are
 // any) a two-key code, the first shipped scheme that can be used is loaded instead: 鹤氏双拼,
 // then the others as they ship. Raises Exception when none can.
-TLoadedScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syllables,
+TUsableScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syllables,
                                TStringList &lines, const TSchemeTables &tables);
 
 // The code the tables give a syllable: the code of a line that gives it whole; otherwise the key
@@ -99,3 +99,22 @@ void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &
 bool IsTwoKeyCode(const AnsiString &code, bool semicolonKey);
 // Whether the tables put a part, a label or a whole syllable's key on the ; key.
 bool UsesSemicolonKey(const TSchemeTables &tables);
+
+// The lines of syllables whose code under the tables is two keys, each syllable looked up once.
+std::vector<int> AnswerableLines(const TSchemeTables &tables, const TStringList &syllables);
+
+// A scheme loaded into lists of its own, beside the one in use.
+struct TLoadedScheme
+{
+    TStringList Lines, Parts, PartKeys, Syllables, SyllableCodes;
+    AnsiString Labels[kKeyCount];
+    std::vector<int> Answerable; // lines of the syllable list it answers with two keys
+    TSchemeTables Tables() { return {Parts, PartKeys, Syllables, SyllableCodes, Labels}; }
+    // Moves its lines and tables, the labels too, into those of the scheme in use.
+    void MoveInto(TStringList &lines, const TSchemeTables &tables);
+};
+// Loads the scheme file fileName, to be used as name, into scheme as LoadSchemeFile does, with
+// the lines of syllables it can drill. Raises Exception with a message for the user when the file
+// cannot be read, a line has no key field or no syllable gets a code of two keys.
+void LoadSchemeToDrill(const AnsiString &fileName, const AnsiString &name,
+                       const TStringList &syllables, TLoadedScheme &scheme);

@@ -46,7 +46,7 @@ void CopyInto(const AnsiString &source, const AnsiString &target)
 
 } // namespace
 
-std::optional<AnsiString> AdoptScheme(const AnsiString &chosen, const AnsiString &schemeFolder)
+AnsiString ChosenSchemeName(const AnsiString &chosen)
 {
     const AnsiString fileName = ExtractFileName(chosen);
     // The next start adds exactly ".txt" to the name, so only such a file can be found by it.
@@ -58,6 +58,13 @@ std::optional<AnsiString> AdoptScheme(const AnsiString &chosen, const AnsiString
     // The name goes into the settings file as one line.
     if (HasControlCharacter(name))
         throw Exception(Ansi("文件名中含有换行符等控制字符，不能用作双拼方案名。请先给文件改名。"));
+    return name;
+}
+
+std::optional<AnsiString> AdoptScheme(const AnsiString &chosen, const AnsiString &schemeFolder)
+{
+    const AnsiString name = ChosenSchemeName(chosen);
+    const AnsiString fileName = ExtractFileName(chosen);
 
     if (SameFolder(ToUnicode(ExtractFilePath(chosen)), ToUnicode(schemeFolder)))
         return name;

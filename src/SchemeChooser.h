@@ -10,6 +10,8 @@
 // asking before it replaces a file of that name; nothing (and no copy) when the user keeps the
 // file that is there. A file that cannot serve is refused with a message for the user (raised as
 // Exception), and nothing is changed.
+// The name a chosen file would be kept under; raises Exception as AdoptScheme does.
+AnsiString ChosenSchemeName(const AnsiString &chosen);
 std::optional<AnsiString> AdoptScheme(const AnsiString &chosen, const AnsiString &schemeFolder);
 
 // The same for the program's scheme folders: the file is copied into the user's folder, and a file

@@ -13,7 +13,6 @@
 #include "toolkit/System.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 TfrmMain *frmMain = nullptr;
 std::unique_ptr<TIniFile> SettingsFile;
@@ -191,7 +190,7 @@ void TfrmMain::FormClose()
 
 void TfrmMain::LoadScheme()
 {
-    const TLoadedScheme loaded =
+    const TUsableScheme loaded =
         LoadUsableScheme(FSchemeChoice, *FSyllables, *FSchemeLines, Tables());
     FSchemeName = loaded.Name;
     SetCaption("Morvaunt - " + FSchemeName);
@@ -216,17 +215,7 @@ void TfrmMain::NextSyllable()
         // An empty list fails as its only possible pick, line 0, would.
         if (FSyllables->Count() == 0)
             throw EListError(0);
-        FAnswerable.emplace();
-        const bool semicolonKey = UsesSemicolonKey(Tables());
-        // A long list names the same syllables again and again: each is looked up once.
-        std::unordered_map<AnsiString, bool> answerable;
-        for (int i = 0; i < FSyllables->Count(); ++i) {
-            const auto [found, added] = answerable.try_emplace((*FSyllables)[i], false);
-            if (added)
-                found->second = IsTwoKeyCode(CodeOf(found->first), semicolonKey);
-            if (found->second)
-                FAnswerable->push_back(i);
-        }
+        FAnswerable = AnswerableLines(Tables(), *FSyllables);
     }
     // A syllable without a two-key code could never be answered and would stop the drill.
     if (FAnswerable->empty())
@@ -426,13 +415,50 @@ void TfrmMain::N1Click()
     dialog.InitialDir = ChooserFolder(ProgramPaths());
     if (!dialog.Execute())
         return;
+    // Read before it is copied into the scheme folder: a file that cannot serve replaces nothing.
+    TLoadedScheme scheme;
+    LoadSchemeToDrill(dialog.FileName, ChosenSchemeName(dialog.FileName), *FSyllables, scheme);
     const std::optional<AnsiString> name = AdoptScheme(dialog.FileName, ProgramPaths());
     if (!name)
         return;
+    UseScheme(*name, scheme);
     FSchemeChoice = *name;
     // Kept at once as well as at close, so a program that is killed keeps the choice.
     if (SettingsFile)
         SettingsFile->WriteString(kSection, kSchemeKey, FSchemeChoice);
+}
+
+void TfrmMain::UseScheme(const AnsiString &name, TLoadedScheme &scheme)
+{
+    scheme.MoveInto(*FSchemeLines, Tables());
+    FSchemeName = name;
+    SetCaption("Morvaunt - " + FSchemeName);
+    FAnswerable = std::move(scheme.Answerable);
+    // The pick's places were the old list's; its draws go on; the weak-first one reads anew.
+    TPicker picker;
+    picker.Mode = FPicker.Mode;
+    picker.Draw = FPicker.Draw;
+    FPicker = std::move(picker);
+    FWeakRead = false;
+    const bool semicolonKey = UsesSemicolonKey(Tables());
+    SetClientSize(754 + PictureWidth(semicolonKey) - PictureWidth(false), 395);
+    img1.SetBounds(8, 144, PictureWidth(semicolonKey), 241);
+    img1.FitSurface();
+    TCanvas &canvas = img1.Canvas();
+    canvas.Brush = {Color(), bsSolid};
+    canvas.FillRect({0, 0, PictureWidth(semicolonKey), 241});
+    canvas.Brush.Style = bsClear;
+    if (!KB) // start-up stopped before the picture
+        KB = new TKB(canvas, Tables(), ProgramPaths().DataFolder);
+    KB->LayoutKeys();
+    KB->DrawAll();
+    FDrill.SetKeys(KeyLabels, semicolonKey);
+    FRecorder.Open(ProgramPaths().RecordFile);
+    TPrompt prompt = RecodedPrompt(FDrill, Tables(), semicolonKey);
+    if (prompt.empty())
+        NextSyllable();
+    else
+        Ask(std::move(prompt));
 }
 
 void TfrmMain::P1Click()

@@ -77,6 +77,8 @@ public:
     void HintModeClick(int mode);
     void LoadScheme();
     void N1Click();
+    // Drills the scheme loaded beside the one in use from now on, under name.
+    void UseScheme(const AnsiString &name, TLoadedScheme &scheme);
     void P1Click();
     void NextSyllable();
     void PickModeClick(TPickMode mode);

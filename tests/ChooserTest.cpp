@@ -1,6 +1,8 @@
 #include "Fixture.h"
 
 #include "DataLimits.h"
+#include "record/RecordReader.h"
+#include "record/RecordStore.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Files.h"
 #include "toolkit/Seam.h"
@@ -8,7 +10,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <optional>
 
@@ -174,30 +178,170 @@ TEST_F(TChooserTest, RefusesAFileTheNextStartCouldNotOpen)
     }
 }
 
-TEST_F(TChooserTest, ChoiceTakesEffectAtTheNextStartOnly)
+TEST_F(TChooserTest, ChosenSchemeIsDrilledAtOnceAndKeptForTheNextStart)
 {
     folder.CopyShippedData();
     StartWindow();
+    const AnsiString syllable = form->lbl1.Caption();
+    const struct
+    {
+        const char *file;
+        const char *zhuang; // its code there
+        int width;          // of the picture: with the ; key or without
+    } rows[] = {
+        {"微软双拼.txt", "vd", 775}, {"智能ABC.txt", "at", 745}, {"搜狗双拼.txt", "vd", 775}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.file);
+        // As the dialog gives it: the whole path.
+        Seam().OpenDialog = [&](TOpenDialog &dialog) {
+            dialog.FileName = dialog.InitialDir + "/" + Ansi(row.file);
+            return true;
+        };
+        form->N1.Handle()->trigger();
+        const AnsiString name = ChangeFileExt(Ansi(row.file), "");
+        EXPECT_EQ(form->FSchemeName, name);
+        EXPECT_EQ(form->Caption(), "Morvaunt - " + name);
+        EXPECT_EQ(form->CodeOf("zhuang"), row.zhuang);
+        // The syllable on the screen is asked again, in its code of the new scheme.
+        EXPECT_EQ(form->lbl1.Caption(), syllable);
+        EXPECT_EQ(form->Expected(), form->CodeOf(syllable));
+        EXPECT_EQ(form->img1.Width(), row.width);
+        EXPECT_EQ(form->img1.Surface()->deviceIndependentSize().toSize(), QSize(row.width, 241));
+        EXPECT_EQ(form->Handle()->width(), row.width + 9);
+        EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n编码方案=") + name + "\r\n");
+    }
+    // The ; key of 搜狗双拼 is drawn right of L, where the narrow picture ended.
+    EXPECT_NE(PixelAt(760, 110), PixelAt(770, 110));
+    EXPECT_TRUE(seam.Errors.empty());
+
+    // The next start loads it.
+    form->Close();
+    TearDown();
+    StartWindow();
+    EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 搜狗双拼"));
+    EXPECT_EQ(form->CodeOf("zhuang"), "vd");
+}
+
+// The answer typed after a switch goes into the record of the scheme it was typed in.
+TEST_F(TChooserTest, AnswerAfterASwitchIsRecordedUnderTheNewScheme)
+{
+    folder.CopyShippedData();
+    StartWindow();
+    form->FormFirstPaint();
+    const AnsiString syllable = form->lbl1.Caption();
     Seam().OpenDialog = [&](TOpenDialog &dialog) {
         dialog.FileName = dialog.InitialDir + "/" + Ansi("智能ABC.txt");
         return true;
     };
     form->N1Click();
-    EXPECT_EQ(form->FSchemeChoice, Ansi("智能ABC"));
-    // The answers of this session still go to the record of the scheme they are typed in.
-    EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼"));
-    EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
-    EXPECT_EQ(form->CodeOf("zhuang"), "vl") << "the loaded scheme stays";
-    EXPECT_TRUE(seam.Errors.empty());
-
+    QTest::keyClicks(Box(), QString::fromLatin1(form->Expected().c_str()));
     form->Close();
-    EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n编码方案=智能ABC\r\n"));
 
-    // The next start loads the chosen scheme.
-    TearDown();
+    const auto count = [&](const char *scheme) {
+        TSchemeRecord record;
+        AnsiString error;
+        EXPECT_TRUE(ReadRecord(folder.Path() + "Morvaunt.db", Ansi(scheme), record, error))
+            << error;
+        return TSchemeRecord::Find(record.Syllables, syllable).n;
+    };
+    EXPECT_EQ(count("智能ABC"), 1);
+    EXPECT_EQ(count("鹤氏双拼"), 0);
+}
+
+// The weak-first pick reads the record of the scheme switched to, not the one it left.
+TEST_F(TChooserTest, WeakFirstPickReadsTheRecordOfTheSchemeSwitchedTo)
+{
+    folder.CopyShippedData();
+    const auto switchTo = [&](const char *file) {
+        Seam().OpenDialog = [&, file](TOpenDialog &dialog) {
+            dialog.FileName = dialog.InitialDir + "/" + Ansi(file);
+            return true;
+        };
+        form->N1Click();
+    };
+    const auto answer = [&] {
+        QTest::keyClicks(Box(), QString::fromLatin1(form->Expected().c_str()));
+    };
+    // An earlier session: two answers under 智能ABC.
     StartWindow();
-    EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 智能ABC"));
-    EXPECT_EQ(form->CodeOf("zhuang"), "at");
+    form->FormFirstPaint();
+    switchTo("智能ABC.txt");
+    answer();
+    answer();
+    form->Close();
+    TearDown();
+    folder.Remove("Morvaunt.ini");
+
+    StartWindow();
+    form->FormFirstPaint();
+    form->PickModeClick(TPickMode::WeakFirst);
+    answer();
+    EXPECT_EQ(form->FWeak.Draws(), 1) << "this session's answer under 鹤氏双拼";
+    switchTo("智能ABC.txt");
+    answer();
+    EXPECT_EQ(form->FWeak.Draws(), 3) << "the two earlier answers under 智能ABC and this one";
+    EXPECT_TRUE(seam.Errors.empty());
+}
+
+// A scheme that cannot be drilled is refused with a message: the scheme in use stays, the syllable
+// on the screen keeps its code, and nothing is written or replaced.
+TEST_F(TChooserTest, SchemeThatCannotBeLoadedLeavesTheOneInUse)
+{
+    const struct
+    {
+        const char *name;
+        const char *file;  // chosen from the scheme folder, or elsewhere
+        const char *bytes; // nullptr: no such file
+        bool elsewhere;
+    } rows[] = {
+        {"no file", "无此方案.txt", nullptr, false},
+        {"a line without a key", "坏方案.txt", "iu\r\n", false},
+        {"no syllable with two keys", "空方案.txt", "秋=q\r\n", false},
+        {"a broken file over a good one", "自然码.txt", "zh\r\n", true},
+    };
+    folder.CopyShippedData();
+    const AnsiString shipped = folder.Path() + Ansi("双拼方案/自然码.txt");
+    QFile good(ToUnicode(shipped));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = good.readAll();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        seam.Errors.clear();
+        seam.Messages.clear();
+        Seam().MessageBoxAnswer = IDYES;
+        StartWindow();
+        const AnsiString syllable = form->lbl1.Caption(), code = form->Expected();
+        QTemporaryDir elsewhere;
+        const AnsiString chosen = row.elsewhere
+                                      ? TempName(elsewhere, row.file)
+                                      : folder.Path() + Ansi("双拼方案/") + Ansi(row.file);
+        if (row.bytes)
+            WriteBytes(chosen, row.bytes);
+        Seam().OpenDialog = [&](TOpenDialog &dialog) {
+            dialog.FileName = chosen;
+            return true;
+        };
+        form->N1.Handle()->trigger();
+
+        ASSERT_EQ(seam.Errors.size(), 1u);
+        EXPECT_NE(seam.Errors[0].find(ChangeFileExt(Ansi(row.file), "")), AnsiString::npos)
+            << seam.Errors[0];
+        EXPECT_TRUE(seam.Messages.empty()) << "nothing asked";
+        EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼"));
+        EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
+        EXPECT_EQ(form->CodeOf("zhuang"), "vl");
+        EXPECT_EQ(form->lbl1.Caption(), syllable);
+        EXPECT_EQ(form->Expected(), code);
+        EXPECT_EQ(form->img1.Width(), 745);
+        EXPECT_EQ(folder.Settings(), "<missing>");
+        QFile kept(ToUnicode(shipped));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), goodBytes);
+        form->Close();
+        EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n编码方案=鹤氏双拼\r\n"));
+        folder.Remove("Morvaunt.ini");
+        TearDown();
+    }
 }
 
 TEST_F(TChooserTest, ChosenSchemeRemovedBeforeTheNextStartGivesWayToTheDefaultButStaysChosen)

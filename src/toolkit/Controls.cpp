@@ -585,11 +585,21 @@ TImage::~TImage() = default;
 TCanvas &TImage::Canvas()
 {
     if (!FCanvas) {
-        const qreal ratio = FWidget->devicePixelRatioF();
-        FSurface = std::make_unique<QImage>(FWidget->size() * ratio, QImage::Format_RGB32);
-        FSurface->setDevicePixelRatio(ratio);
-        FSurface->fill(Qt::white);
+        FSurface = std::make_unique<QImage>();
+        FitSurface();
         FCanvas = std::make_unique<TCanvas>(*FSurface, FWidget);
     }
     return *FCanvas;
+}
+
+void TImage::FitSurface()
+{
+    if (!FSurface)
+        return;
+    const qreal ratio = FWidget->devicePixelRatioF();
+    // In place: the canvas draws on this image.
+    *FSurface = QImage(FWidget->size() * ratio, QImage::Format_RGB32);
+    FSurface->setDevicePixelRatio(ratio);
+    FSurface->fill(Qt::white);
+    FWidget->update();
 }

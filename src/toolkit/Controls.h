@@ -135,6 +135,9 @@ public:
     TCanvas &Canvas();
     // The surface, or nullptr before Canvas was first used.
     const QImage *Surface() const { return FSurface.get(); }
+    // The surface takes the control's size again, white; the canvas stays. Not while a batch of
+    // the canvas draws.
+    void FitSurface();
 
 private:
     std::unique_ptr<QImage> FSurface;
