@@ -2,6 +2,16 @@
 
 #include <utility>
 
+const char *const kHintModeNames[3] = {"立即", "延时", "出错后"};
+
+int HintModeNamed(const AnsiString &name)
+{
+    for (int mode = hmImmediate; mode <= hmAfterMiss; ++mode)
+        if (name == Ansi(kHintModeNames[mode]))
+            return mode;
+    return hmImmediate;
+}
+
 namespace {
 
 // The byte at index, as a one-character text; empty where the text is shorter.

@@ -6,6 +6,11 @@
 
 #include <vector>
 
+// The names of the hint modes as the menu and the settings file give them, by THintMode.
+extern const char *const kHintModeNames[3];
+// The hint mode a name of kHintModeNames gives; any other text means hmImmediate.
+int HintModeNamed(const AnsiString &name);
+
 // One syllable to answer and the keys that type it.
 struct TPromptSyllable
 {

@@ -23,8 +23,6 @@ const AnsiString kSection = Ansi(settings::kSection);
 const AnsiString kSchemeKey = Ansi(settings::kScheme);
 const AnsiString kDefaultScheme = Ansi("鹤氏双拼");
 const AnsiString kHintKey = Ansi(settings::kHintMode);
-// The values of kHintKey, by THintMode; anything else means hmImmediate.
-const char *const kHintModeNames[] = {"立即", "延时", "出错后"};
 // The right edge and top of the status line: the free area right of the hint, above the keyboard.
 constexpr int kStatusRight = 746;
 constexpr int kStatusTop = 8;
@@ -133,11 +131,7 @@ void TfrmMain::FormShow()
     SettingsFile =
         std::make_unique<TIniFile>(ProgramPaths().SettingsFile, TIniFile::TMissingFolder::Create);
     FSchemeChoice = SettingsFile->ReadString(kSection, kSchemeKey, kDefaultScheme);
-    const AnsiString hintName = SettingsFile->ReadString(kSection, kHintKey, AnsiString());
-    int hintMode = hmImmediate;
-    for (int mode = hmImmediate; mode <= hmAfterMiss; ++mode)
-        if (hintName == Ansi(kHintModeNames[mode]))
-            hintMode = mode;
+    const int hintMode = HintModeNamed(SettingsFile->ReadString(kSection, kHintKey, ""));
     FDrill.SetHintMode(hintMode);
     (hintMode == hmImmediate ? H2 : hintMode == hmDelayed ? H3 : H4).SetChecked(true);
     FSchemeLines = std::make_unique<TStringList>();
@@ -154,16 +148,8 @@ void TfrmMain::FormShow()
     C2.SetChecked(SettingsFile->ReadString(kSection, kCharactersOnlyKey, "") == "1");
     C2.SetEnabled(C1.Checked());
     LoadScheme();
-    // The ; key stands right of L, beyond the letter keys' width: only a scheme that puts
-    // something on it widens the picture and the window.
     const bool semicolonKey = UsesSemicolonKey(Tables());
-    if (semicolonKey) {
-        SetClientSize(754 + PictureWidth(true) - PictureWidth(false), 395);
-        img1.SetBounds(8, 144, PictureWidth(true), 241);
-    }
-    TCanvas &canvas = img1.Canvas();
-    canvas.Brush.Color = Color();
-    canvas.FillRect({0, 0, PictureWidth(semicolonKey), 241});
+    FitPicture(semicolonKey);
     SetDoubleBuffered(true);
     const TPaths paths = ProgramPaths();
     for (const char *face : {kNormalFaceFile, kLitFaceFile})
@@ -434,22 +420,12 @@ void TfrmMain::UseScheme(const AnsiString &name, TLoadedScheme &scheme)
     FSchemeName = name;
     SetCaption("Morvaunt - " + FSchemeName);
     FAnswerable = std::move(scheme.Answerable);
-    // The pick's places were the old list's; its draws go on; the weak-first one reads anew.
-    TPicker picker;
-    picker.Mode = FPicker.Mode;
-    picker.Draw = FPicker.Draw;
-    FPicker = std::move(picker);
-    FWeakRead = false;
+    FPicker.Restart();
+    FWeakRead = false; // the weak-first pick reads the new scheme's record
     const bool semicolonKey = UsesSemicolonKey(Tables());
-    SetClientSize(754 + PictureWidth(semicolonKey) - PictureWidth(false), 395);
-    img1.SetBounds(8, 144, PictureWidth(semicolonKey), 241);
-    img1.FitSurface();
-    TCanvas &canvas = img1.Canvas();
-    canvas.Brush = {Color(), bsSolid};
-    canvas.FillRect({0, 0, PictureWidth(semicolonKey), 241});
-    canvas.Brush.Style = bsClear;
+    FitPicture(semicolonKey);
     if (!KB) // start-up stopped before the picture
-        KB = new TKB(canvas, Tables(), ProgramPaths().DataFolder);
+        KB = new TKB(img1.Canvas(), Tables(), ProgramPaths().DataFolder);
     KB->LayoutKeys();
     KB->DrawAll();
     FDrill.SetKeys(KeyLabels, semicolonKey);
@@ -459,6 +435,19 @@ void TfrmMain::UseScheme(const AnsiString &name, TLoadedScheme &scheme)
         NextSyllable();
     else
         Ask(std::move(prompt));
+}
+
+// The ; key stands right of L, beyond the letter keys' width: only a scheme that puts something on
+// it widens the picture and the window. The picture is cleared to the window's colour.
+void TfrmMain::FitPicture(bool semicolonKey)
+{
+    SetClientSize(754 + PictureWidth(semicolonKey) - PictureWidth(false), 395);
+    img1.SetBounds(8, 144, PictureWidth(semicolonKey), 241);
+    img1.FitSurface();
+    TCanvas &canvas = img1.Canvas();
+    canvas.Brush = {Color(), bsSolid};
+    canvas.FillRect({0, 0, PictureWidth(semicolonKey), 241});
+    canvas.Brush.Style = bsClear;
 }
 
 void TfrmMain::P1Click()

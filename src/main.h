@@ -79,6 +79,7 @@ public:
     void N1Click();
     // Drills the scheme loaded beside the one in use from now on, under name.
     void UseScheme(const AnsiString &name, TLoadedScheme &scheme);
+    void FitPicture(bool semicolonKey);
     void P1Click();
     void NextSyllable();
     void PickModeClick(TPickMode mode);

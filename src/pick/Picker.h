@@ -3,6 +3,7 @@
 #include "pick/Pick.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 // What the record knows of a syllable for the weak-first pick.
@@ -33,6 +34,15 @@ public:
     void Missed() { FMissed = true; }
     // Each answerable line's weight under the mode, as Pick would draw with it now.
     void Weights(const std::vector<int> &lines, std::vector<double> &weights);
+    // The lines are another list now (another scheme): what was known of the old one goes, the
+    // mode and the draw numbers stay.
+    void Restart()
+    {
+        TPicker fresh;
+        fresh.Mode = Mode;
+        fresh.Draw = Draw;
+        *this = std::move(fresh);
+    }
 
 private:
     int FShown = -1; // index of the syllable shown last, -1 before the first
