@@ -126,8 +126,14 @@ void ReadSchemeLines(const AnsiString &fileName, TStringList &lines)
 void LoadSchemeFile(const AnsiString &name, TStringList &lines, const TSchemeTables &tables,
                     std::vector<int> *skipped)
 {
+    LoadSchemeLines(SchemeFileName(name), lines, tables, skipped);
+}
+
+void LoadSchemeLines(const AnsiString &fileName, TStringList &lines, const TSchemeTables &tables,
+                     std::vector<int> *skipped)
+{
     TStringList fileLines, fields;
-    ReadSchemeLines(SchemeFileName(name), fileLines);
+    ReadSchemeLines(fileName, fileLines);
     lines.Clear();
     for (int i = 0; i < fileLines.Count(); ++i) {
         if (!IsSkippedLine(ClassifySchemeLine(fileLines[i], fields)))
@@ -188,6 +194,14 @@ AnsiString LineNumbersText(const std::vector<int> &numbers)
 }
 
 namespace {
+
+// Names the lines of scheme name's file that the loader skipped, and where to see why.
+AnsiString SkippedLinesMessage(const AnsiString &fileName, const AnsiString &name,
+                               const std::vector<int> &skipped)
+{
+    return Ansi("双拼方案文件“") + fileName + Ansi("”的") + LineNumbersText(skipped) +
+           Ansi("无法使用，已跳过；用 Morvaunt --check ") + name + Ansi(" 可以看到原因。");
+}
 
 // The shipped schemes, the default first: what start-up falls back on.
 const char *const kShippedSchemes[] = {"鹤氏双拼", "自然码",   "智能ABC",  "拼音加加", "国标双拼",
@@ -263,9 +277,7 @@ TUsableScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syll
         if (!skipped.empty()) {
             if (!loaded.Message.empty())
                 loaded.Message += "\r\n\r\n";
-            loaded.Message += Ansi("双拼方案文件“") + SchemeFileName(name) + Ansi("”的") +
-                              LineNumbersText(skipped) + Ansi("无法使用，已跳过；用 Morvaunt --check ") +
-                              name + Ansi(" 可以看到原因。");
+            loaded.Message += SkippedLinesMessage(SchemeFileName(name), name, skipped);
         }
         return loaded;
     }
@@ -342,15 +354,16 @@ void LoadSchemeToDrill(const AnsiString &fileName, const AnsiString &name,
                        const TStringList &syllables, TLoadedScheme &scheme)
 {
     const AnsiString what = Ansi("双拼方案“") + name + Ansi("”");
+    std::vector<int> skipped;
     try {
-        scheme.Lines.LoadFromFile(fileName);
-        scheme.Lines.Sort();
-        FillSchemeTables(scheme.Lines, scheme.Tables());
+        LoadSchemeLines(fileName, scheme.Lines, scheme.Tables(), &skipped);
     } catch (const EFOpenError &) {
         throw Exception(Ansi("无法读取") + what + Ansi("的文件，仍使用原来的方案。"));
-    } catch (const EListError &) {
-        throw Exception(what + Ansi("中有一行没有“=”和键位，无法载入，仍使用原来的方案。"));
+    } catch (const Exception &e) { // too large
+        throw Exception(e.Message() + Ansi("仍使用原来的方案。"));
     }
+    if (!skipped.empty())
+        scheme.Message = SkippedLinesMessage(fileName, name, skipped);
     scheme.Answerable = AnswerableLines(scheme.Tables(), syllables);
     if (scheme.Answerable.empty())
         throw Exception(what + Ansi("不能为音节表 py.txt 中的任何音节给出两个键的编码，"

@@ -67,6 +67,9 @@ void ReadSchemeLines(const AnsiString &fileName, TStringList &lines);
 // Raises as ReadSchemeLines, and EFOpenError for a name that is no file name of the folder.
 void LoadSchemeFile(const AnsiString &name, TStringList &lines, const TSchemeTables &tables,
                     std::vector<int> *skipped = nullptr);
+// The same for the scheme file fileName, wherever it lies.
+void LoadSchemeLines(const AnsiString &fileName, TStringList &lines, const TSchemeTables &tables,
+                     std::vector<int> *skipped = nullptr);
 // Fills the tables from lines in their order; lines the loader skips add nothing.
 void FillSchemeTables(const TStringList &lines, const TSchemeTables &tables);
 
@@ -109,12 +112,13 @@ struct TLoadedScheme
     TStringList Lines, Parts, PartKeys, Syllables, SyllableCodes;
     AnsiString Labels[kKeyCount];
     std::vector<int> Answerable; // lines of the syllable list it answers with two keys
+    AnsiString Message; // names the lines the loader skipped; empty when there were none
     TSchemeTables Tables() { return {Parts, PartKeys, Syllables, SyllableCodes, Labels}; }
     // Moves its lines and tables, the labels too, into those of the scheme in use.
     void MoveInto(TStringList &lines, const TSchemeTables &tables);
 };
-// Loads the scheme file fileName, to be used as name, into scheme as LoadSchemeFile does, with
+// Loads the scheme file fileName, to be used as name, into scheme as LoadSchemeLines does, with
 // the lines of syllables it can drill. Raises Exception with a message for the user when the file
-// cannot be read, a line has no key field or no syllable gets a code of two keys.
+// cannot be read or is too large, or no syllable gets a code of two keys.
 void LoadSchemeToDrill(const AnsiString &fileName, const AnsiString &name,
                        const TStringList &syllables, TLoadedScheme &scheme);

@@ -409,6 +409,8 @@ void TfrmMain::N1Click()
         return;
     UseScheme(*name, scheme);
     FSchemeChoice = *name;
+    if (!scheme.Message.empty())
+        MessageBox(scheme.Message, "", MB_OK | MB_ICONWARNING);
     // Kept at once as well as at close, so a program that is killed keeps the choice.
     if (SettingsFile)
         SettingsFile->WriteString(kSection, kSchemeKey, FSchemeChoice);

@@ -298,6 +298,7 @@ TEST_F(TChooserTest, SchemeThatCannotBeLoadedLeavesTheOneInUse)
         {"a line without a key", "坏方案.txt", "iu\r\n", false},
         {"no syllable with two keys", "空方案.txt", "秋=q\r\n", false},
         {"a broken file over a good one", "自然码.txt", "zh\r\n", true},
+        {"a file too large to be a scheme", "大方案.txt", "", false},
     };
     folder.CopyShippedData();
     const AnsiString shipped = folder.Path() + Ansi("双拼方案/自然码.txt");
@@ -315,7 +316,9 @@ TEST_F(TChooserTest, SchemeThatCannotBeLoadedLeavesTheOneInUse)
         const AnsiString chosen = row.elsewhere
                                       ? TempName(elsewhere, row.file)
                                       : folder.Path() + Ansi("双拼方案/") + Ansi(row.file);
-        if (row.bytes)
+        if (row.bytes && !*row.bytes) // the loader's limit and one byte more
+            WriteBytes(chosen, "iu=q\r\n" + AnsiString(kSchemeLimit, ' '));
+        else if (row.bytes)
             WriteBytes(chosen, row.bytes);
         Seam().OpenDialog = [&](TOpenDialog &dialog) {
             dialog.FileName = chosen;
@@ -342,6 +345,27 @@ TEST_F(TChooserTest, SchemeThatCannotBeLoadedLeavesTheOneInUse)
         folder.Remove("Morvaunt.ini");
         TearDown();
     }
+}
+
+// A scheme with lines the loader cannot use is switched to all the same, and the learner is told
+// which lines were left out, once.
+TEST_F(TChooserTest, ChosenSchemeWithLinesThatCannotBeUsedIsDrilledAndTheLinesNamed)
+{
+    folder.CopyShippedData();
+    folder.Write("双拼方案/半坏.txt", AnsiString("iu=q\r\n;;\r\nuang=l\r\n\0x\r\n", 22));
+    StartWindow();
+    Seam().OpenDialog = [&](TOpenDialog &dialog) {
+        dialog.FileName = dialog.InitialDir + "/" + Ansi("半坏.txt");
+        return true;
+    };
+    form->N1.Handle()->trigger();
+    EXPECT_EQ(form->FSchemeName, Ansi("半坏"));
+    EXPECT_EQ(form->CodeOf("niu"), "nq");
+    EXPECT_EQ(form->CodeOf("guang"), "gl");
+    EXPECT_TRUE(seam.Errors.empty());
+    ASSERT_EQ(seam.Messages.size(), 1u);
+    EXPECT_NE(seam.Messages[0].Text.find(Ansi("的第 2 和 4 行无法使用，已跳过")), AnsiString::npos)
+        << seam.Messages[0].Text;
 }
 
 TEST_F(TChooserTest, ChosenSchemeRemovedBeforeTheNextStartGivesWayToTheDefaultButStaysChosen)
