@@ -22,7 +22,8 @@ AnsiString ExtensionOf(const char *name)
     return text.substr(text.rfind('.'));
 }
 
-// A base folder of the XDG specification, which ignores a value that is not absolute.
+// A base folder for the user's files, from its variable; a value that is not absolute counts as
+// unset.
 QString BaseFolder(QStandardPaths::StandardLocation location, const char *fallback)
 {
     const QString folder = QStandardPaths::writableLocation(location);
