@@ -33,7 +33,29 @@ bool IsUpperCaseOf(const AnsiString &typed, const AnsiString &expected)
            typed[0] == expected[0] - 'a' + 'A';
 }
 
+bool IsCapital(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
 } // namespace
+
+TKeyRole KeyRole(const TKeyPress &key)
+{
+    if (key.Key == '\t' && !key.Ctrl && !key.Alt && !key.Meta)
+        return TKeyRole::ShowAnswer;
+    // A key that would type something (a letter of any layout, a digit, ;) is a shortcut's with
+    // these held. Ctrl+letter types a control character, so the key itself tells.
+    const bool types = (key.Key != 0 && key.Key != '\t') ||
+                       (!key.Text.empty() && static_cast<unsigned char>(key.Text[0]) >= 0x20 &&
+                        key.Text[0] != 0x7F);
+    if (types && (key.Ctrl || key.Alt || key.Meta))
+        return TKeyRole::NotAnswer;
+    // A capital letter arrives without Shift only while Caps Lock is on.
+    if (IsCapital(key.Key) && !key.Shift && key.Text == AnsiString(1, key.Key))
+        return TKeyRole::CapsLetter;
+    return TKeyRole::Box;
+}
 
 std::vector<AnsiString> CharsOf(const AnsiString &text)
 {
@@ -59,6 +81,7 @@ TDrillAnswer TDrill::Start(TPrompt prompt)
     TDrillAnswer answer;
     FPrompt = std::move(prompt);
     FAt = 0;
+    FRevealed = false;
     if (!Active())
         return Finish(std::move(answer));
     FHintDue = FHintMode == hmImmediate;
@@ -74,6 +97,32 @@ TDrillAnswer TDrill::Type(const AnsiString &box)
         return Finish(std::move(answer));
     FBox = box;
     Change(answer);
+    return Finish(std::move(answer));
+}
+
+TDrillAnswer TDrill::Key(const TKeyPress &key)
+{
+    TDrillAnswer answer;
+    const TKeyRole role = KeyRole(key);
+    // A letter key tells whether Caps Lock is on: a capital without Shift, a small letter with it.
+    if (role != TKeyRole::NotAnswer && IsCapital(key.Key) && key.Text.size() == 1 &&
+        (key.Text[0] == key.Key || key.Text[0] == key.Key - 'A' + 'a'))
+        FCapsLockOn = (key.Text[0] == key.Key) != key.Shift;
+    switch (role) {
+    case TKeyRole::Box:
+        break;
+    case TKeyRole::NotAnswer:
+        answer.Use.Action = TKeyUse::Drop;
+        break;
+    case TKeyRole::CapsLetter:
+        answer.Use = {TKeyUse::Type, AnsiString(1, char(key.Key - 'A' + 'a'))};
+        break;
+    case TKeyRole::ShowAnswer:
+        answer.Use.Action = TKeyUse::Drop;
+        if (Active())
+            Reveal(answer);
+        break;
+    }
     return Finish(std::move(answer));
 }
 
@@ -139,6 +188,7 @@ void TDrill::Check(TDrillAnswer &answer)
         if (FBox != expected)
             return Miss(answer, 1, typed);
         Tell(answer, {TRecordStep::Right, int(FAt), 1, FHintDue});
+        FRevealed = false;
         if (++FAt < FPrompt.size()) {
             FHintDue = FHintMode == hmImmediate;
             Tell(answer, {TRecordStep::Shown, int(FAt)});
@@ -161,15 +211,45 @@ void TDrill::Miss(TDrillAnswer &answer, int key, const std::vector<AnsiString> &
     ++answer.Beeps;
     SetBox(answer, key == 0 ? AnsiString() : typed[0]);
     const int slot = KeySlotOf(expected);
-    FHint = key == 0 ? expected : slot >= 0 && FLabels ? FLabels[slot] : AnsiString();
+    // The answer asked for stays: it says more than the key.
+    if (!FRevealed)
+        FHint = key == 0 ? expected : slot >= 0 && FLabels ? FLabels[slot] : AnsiString();
     FHintShown = true;
     FCapsLock = IsUpperCaseOf(typed[size_t(key)], expected);
 }
 
 void TDrill::Hide()
 {
-    FHintShown = false;
+    FHintShown = FRevealed;
     FCapsLock = false;
+}
+
+// The answer, asked for with Tab: both keys lit, the hint naming the syllable's parts and their
+// keys until the syllable is typed, and the box emptied for the pair to be typed from its start.
+// It counts as a miss of both keys, once a syllable.
+void TDrill::Reveal(TDrillAnswer &answer)
+{
+    if (!FRevealed) {
+        for (int key = 0; key < 2; ++key)
+            Tell(answer, {TRecordStep::Wrong, int(FAt), key, false, kAnswerAsked});
+        answer.Asked = true;
+    }
+    FRevealed = true;
+    FHintDue = true;
+    SetBox(answer, AnsiString());
+    const AnsiString code = Expected();
+    Unlight(answer);
+    Light(answer, KeySlotOf(CharAt(code, 0)), false);
+    const int first = FLit;
+    Light(answer, KeySlotOf(CharAt(code, 1)), true);
+    if (first >= 0 && first != FLit)
+        FAlsoLit = first;
+    const TPromptSyllable &syllable = FPrompt[FAt];
+    FHint = Explain ? Explain(syllable)
+                    : syllable.Syllable + Ansi("：") + syllable.Syllable + Ansi(" → ") +
+                          KeysNamed(code);
+    FHintShown = true;
+    StartTimer(answer);
 }
 
 // The first key of the code for an empty box, the second with its label after one key.
@@ -195,6 +275,9 @@ void TDrill::SetBox(TDrillAnswer &answer, const AnsiString &text)
 void TDrill::Unlight(TDrillAnswer &answer)
 {
     answer.Keys.push_back({-1, false});
+    if (FAlsoLit >= 0)
+        answer.Keys.push_back({FAlsoLit, false, false});
+    FAlsoLit = -1;
     FLit = -1;
     FLitLabel = false;
 }
@@ -220,9 +303,10 @@ TDrillAnswer TDrill::Finish(TDrillAnswer answer) const
     answer.Caret = int(FBox.size());
     answer.Hint = FHint;
     answer.HintShown = FHintShown;
-    answer.CapsLock = FCapsLock;
+    answer.CapsLock = FCapsLock || FCapsLockOn;
     answer.LitKey = FLit;
     answer.LitLabel = FLitLabel;
+    answer.AlsoLit = FAlsoLit;
     return answer;
 }
 

@@ -2,8 +2,10 @@
 
 #include "Scheme.h"
 #include "record/Attempt.h"
+#include "toolkit/KeyPress.h"
 #include "toolkit/Text.h"
 
+#include <functional>
 #include <vector>
 
 // The names of the hint modes as the menu and the settings file give them, by THintMode.
@@ -21,11 +23,12 @@ struct TPromptSyllable
 using TPrompt = std::vector<TPromptSyllable>;
 
 // A step on the keyboard picture: light the key of Slot, with its label or not; Slot -1 returns
-// the lit key to normal.
+// the lit key to normal. With Lit false, the key of Slot is drawn normal: the other of two lit.
 struct TKeyStep
 {
     int Slot = -1;
     bool Label = false;
+    bool Lit = true;
 };
 
 // What the record of answers is told.
@@ -36,7 +39,8 @@ struct TRecordStep
     int Syllable = 0; // its place in the prompt
     int Key = 0;      // Right and Wrong: the key of the syllable, 0 first, 1 second
     bool Lit = false; // Right: the key was lit when it was pressed
-    char Pressed = 0; // Wrong: the key pressed, '?' for a character from an input method
+    char Pressed = 0; // Wrong: the key pressed, '?' for a character from an input method,
+                      // kAnswerAsked when the learner asked for the answer
 };
 
 enum class TTimerStep { Keep, Start, Stop };
@@ -53,11 +57,14 @@ struct TDrillAnswer
     bool CapsLock = false; // the note that Caps Lock is on is shown
     int LitKey = -1;       // the slot of the key lit at the end, or -1
     bool LitLabel = false;
+    int AlsoLit = -1; // the slot of a second key lit at the end, beside LitKey, or -1
     std::vector<TKeyStep> Keys;
     int Beeps = 0; // each a wrong key
     std::vector<TRecordStep> Record;
     TTimerStep Timer = TTimerStep::Keep; // the hint's timer, started for HintDelayMs or stopped
     bool Finished = false;               // the prompt was typed right through: ask the next
+    bool Asked = false; // the learner asked for the answer: a miss, without a beep
+    TKeyUse Use;        // Key: what the box does with the key
 };
 
 // The drill over a prompt: takes the answer box's text after each change the learner makes, and
@@ -85,6 +92,11 @@ public:
     TDrillAnswer Start(TPrompt prompt);
     // The box reads box after the learner changed it.
     TDrillAnswer Type(const AnsiString &box);
+    // A key pressed in the box, before the box takes it (see KeyRole).
+    TDrillAnswer Key(const TKeyPress &key);
+    // How the answer is told: the syllable's pinyin, its parts and their keys. Unset, the pinyin
+    // and the keys.
+    std::function<AnsiString(const TPromptSyllable &syllable)> Explain;
     // The hint's delay is over.
     TDrillAnswer Tick();
     // The learner chose another hint mode (THintMode).
@@ -98,6 +110,7 @@ private:
     void SetBox(TDrillAnswer &answer, const AnsiString &text);
     void Unlight(TDrillAnswer &answer);
     void Light(TDrillAnswer &answer, int slot, bool label);
+    void Reveal(TDrillAnswer &answer);
     void Tell(TDrillAnswer &answer, TRecordStep step);
     void Hide();
     void StartTimer(TDrillAnswer &answer);
@@ -115,7 +128,19 @@ private:
     bool FLitLabel = false;
     int FHintMode = hmImmediate;
     bool FHintDue = false; // the next key is lit for the current syllable
+    int FAlsoLit = -1;
+    bool FCapsLockOn = false; // the last letter key told that Caps Lock is on
+    bool FRevealed = false;   // the hint shows the answer, until the syllable is typed
 };
+
+// What a key pressed in the answer box is to the drill.
+enum class TKeyRole {
+    Box,         // the box takes it as ever: a letter, a digit, an edit key...
+    NotAnswer,   // a key with Ctrl, Alt or Meta that would type: the box drops it, nothing happens
+    CapsLetter,  // a capital letter without Shift, Caps Lock on: typed as its lower-case letter
+    ShowAnswer,  // Tab: the answer is shown, and the focus stays
+};
+TKeyRole KeyRole(const TKeyPress &key);
 
 // What is left of the drill's prompt, from the syllable being answered on, in the codes of the
 // tables; empty when nothing is being answered or a syllable has no code of two keys there.

@@ -285,20 +285,53 @@ TUsableScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syll
     throw Exception(why + Ansi("随程序提供的方案也都不能用，无法开始练习。"));
 }
 
+namespace {
+
+// The length of the part a code types with its first key: zh, ch or sh (exactly so, in lower case)
+// and otherwise the first letter, which is its own key.
+size_t CodedInitialLength(const AnsiString &syllable)
+{
+    if (syllable.compare(0, 2, "zh") == 0 || syllable.compare(0, 2, "ch") == 0 ||
+        syllable.compare(0, 2, "sh") == 0)
+        return 2;
+    return std::min<size_t>(1, syllable.size());
+}
+
+} // namespace
+
+AnsiString KeysNamed(const AnsiString &code)
+{
+    AnsiString named;
+    for (const char c : code) {
+        if (!named.empty())
+            named += ' ';
+        named += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    return named;
+}
+
 AnsiString SchemeCode(const TSchemeTables &tables, const AnsiString &syllable)
 {
     const int whole = tables.Syllables.IndexOf(syllable);
     if (whole >= 0)
         return tables.SyllableCodes[whole];
-    // The initial is zh, ch or sh (exactly so, in lower case) and otherwise the first letter,
-    // which is its own key; the final, the rest, is looked up whatever it is, even when empty.
-    const bool twoLetterInitial = syllable.compare(0, 2, "zh") == 0 ||
-                                  syllable.compare(0, 2, "ch") == 0 ||
-                                  syllable.compare(0, 2, "sh") == 0;
-    if (twoLetterInitial)
+    // The final, the rest, is looked up whatever it is, even when empty.
+    const size_t initial = CodedInitialLength(syllable);
+    if (initial == 2)
         return KeyCodeOf(tables, syllable.substr(0, 2)) + KeyCodeOf(tables, syllable.substr(2));
-    return syllable.substr(0, 1) +
-           KeyCodeOf(tables, syllable.substr(std::min<size_t>(1, syllable.size())));
+    return syllable.substr(0, initial) + KeyCodeOf(tables, syllable.substr(initial));
+}
+
+AnsiString CodeExplained(const TSchemeTables &tables, const AnsiString &syllable)
+{
+    const AnsiString code = SchemeCode(tables, syllable);
+    const AnsiString arrow = Ansi(" → ");
+    AnsiString text = syllable + Ansi("：");
+    const size_t initial = CodedInitialLength(syllable);
+    if (tables.Syllables.IndexOf(syllable) < 0 && code.size() == 2 && initial < syllable.size())
+        return text + syllable.substr(0, initial) + arrow + KeysNamed(code.substr(0, 1)) +
+               Ansi("，") + syllable.substr(initial) + arrow + KeysNamed(code.substr(1));
+    return text + syllable + arrow + KeysNamed(code);
 }
 
 void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &final)

@@ -94,6 +94,12 @@ TUsableScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syll
 // of its initial (zh, ch or sh looked up, any other first letter its own key) and then the key of
 // the rest looked up as a final, each adding nothing when not found.
 AnsiString SchemeCode(const TSchemeTables &tables, const AnsiString &syllable);
+// The keys of a code as the picture names them, a blank between: "V L", "X ;".
+AnsiString KeysNamed(const AnsiString &code);
+// How the tables type a syllable, for the learner who asks: its pinyin, then each part and its
+// key, "chuan：ch → I，uan → R"; a syllable a line gives whole, or one without a code of two keys,
+// with the keys it has, "ang：ang → A H".
+AnsiString CodeExplained(const TSchemeTables &tables, const AnsiString &syllable);
 // A syllable's components: the initial (zh, ch, sh or one consonant; empty for a syllable that
 // starts with a vowel) and the final (the rest, or the whole syllable when there is no initial).
 void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &final);

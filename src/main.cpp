@@ -62,6 +62,10 @@ TfrmMain::TfrmMain()
     edt1.SetColor(Color());
     edt1.SetMaxLength(2);
     edt1.OnChange = [this] { edt1Change(); };
+    edt1.OnKeyPress = [this](const TKeyPress &key) { return edt1KeyPress(key); };
+    FDrill.Explain = [this](const TPromptSyllable &shown) {
+        return CodeExplained(Tables(), shown.Syllable);
+    };
     img1.SetBounds(8, 144, 745, 241);
     lbl3.SetBounds(152, 96, 100, 16);
     lbl3.SetVisible(false);
@@ -113,6 +117,7 @@ TfrmMain::TfrmMain()
     pm1.Add(N2);
     pm1.Add(A1);
     SetPopupMenu(&pm1);
+    pm1.OnPopup = [this] { MenuOpened(); };
 
     OnShow = [this] { FormShow(); };
     OnClose = [this] { FormClose(); };
@@ -147,6 +152,8 @@ void TfrmMain::FormShow()
     C1.SetChecked(SettingsFile->ReadString(kSection, kCharactersKey, "") == "1");
     C2.SetChecked(SettingsFile->ReadString(kSection, kCharactersOnlyKey, "") == "1");
     C2.SetEnabled(C1.Checked());
+    FMenuHint.Read(*SettingsFile);
+    PlaceStatus();
     LoadScheme();
     const bool semicolonKey = UsesSemicolonKey(Tables());
     FitPicture(semicolonKey);
@@ -313,6 +320,15 @@ void TfrmMain::edt1Change()
         ShowAnswer(FDrill.Type(edt1.Text()));
 }
 
+TKeyUse TfrmMain::edt1KeyPress(const TKeyPress &key)
+{
+    if (!Drilling())
+        return {};
+    const TDrillAnswer answer = FDrill.Key(key);
+    ShowAnswer(answer);
+    return answer.Use;
+}
+
 void TfrmMain::ShowAnswer(const TDrillAnswer &answer)
 {
     // A keystroke lights and unlights keys back and forth; each key is drawn once, as it ends.
@@ -321,7 +337,7 @@ void TfrmMain::ShowAnswer(const TDrillAnswer &answer)
         if (step.Slot < 0)
             KB->Unhighlight();
         else
-            KB->DrawKey(step.Slot, 1, step.Label);
+            KB->DrawKey(step.Slot, step.Lit ? 1 : 0, step.Label);
     }
     for (const TRecordStep &step : answer.Record) {
         if (step.Kind == TRecordStep::Shown) {
@@ -337,6 +353,8 @@ void TfrmMain::ShowAnswer(const TDrillAnswer &answer)
         Beep();
         FPicker.Missed();
     }
+    if (answer.Asked)
+        FPicker.Missed();
     if (answer.BoxChanged) {
         FShowing = true;
         if (answer.Box.empty())
@@ -389,9 +407,17 @@ void TfrmMain::FormDeactivate()
 
 void TfrmMain::PlaceStatus()
 {
-    lbl4.SetCaption(FRecorder.StatusText());
+    AnsiString text = FRecorder.StatusText();
+    text = JoinStatus(text, FMenuHint.Text());
+    lbl4.SetCaption(text);
     lbl4.SetBounds(kStatusRight - lbl4.Width(), kStatusTop, lbl4.Width(), lbl4.Height());
-    lbl4.SetVisible(true);
+    lbl4.SetVisible(!text.empty());
+}
+
+void TfrmMain::MenuOpened()
+{
+    if (FMenuHint.Opened(SettingsFile.get()))
+        PlaceStatus();
 }
 
 void TfrmMain::N1Click()

@@ -2,6 +2,7 @@
 
 #include "Drill.h"
 #include "Keyboard.h"
+#include "MenuHint.h"
 #include "Scheme.h"
 #include "pick/Frequency.h"
 #include "pick/Picker.h"
@@ -70,11 +71,14 @@ public:
 
     void A1Click();
     void edt1Change();
+    TKeyUse edt1KeyPress(const TKeyPress &key);
     void FormClose();
     void FormDeactivate();
     void FormFirstPaint();
     void FormShow();
     void HintModeClick(int mode);
+    // The menu opened, whichever way: the status line stops telling how to open it.
+    void MenuOpened();
     void LoadScheme();
     void N1Click();
     // Drills the scheme loaded beside the one in use from now on, under name.
@@ -116,6 +120,7 @@ private:
     void ShowAnswer(const TDrillAnswer &answer);
     bool FShowing = false; // the box is being set to what the drill answered
     void PlaceStatus();
+    TMenuHint FMenuHint;
 
     // Lines of FSyllables whose code is two letters; found at the first pick, as neither the
     // list nor the scheme changes while the window is open.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -47,6 +48,13 @@ protected:
     }
 
     void Type(const char *keys) { QTest::keyClicks(Box(), keys); }
+    // Types as a keyboard does with Caps Lock off: a capital letter with Shift held.
+    void TypeShifted(const char *keys)
+    {
+        for (; *keys; ++keys)
+            QTest::keyClick(Box(), *keys,
+                            *keys >= 'A' && *keys <= 'Z' ? Qt::ShiftModifier : Qt::NoModifier);
+    }
 
     // The keys that show the lit face, read from the picture.
     std::vector<int> LitKeys() const
@@ -189,8 +197,8 @@ TEST_F(TAnswerBoxTest, AnInputMethodCharacterIsOneWrongKey)
     }
 }
 
-// A wrong key that is the capital of the right one brings a note that Caps Lock is on; the check
-// itself stays exact.
+// A wrong key that is the capital of the right one, typed with Shift, brings a note that Caps Lock
+// may be on; the check itself stays exact.
 TEST_F(TAnswerBoxTest, ACapitalOfTheRightKeyNotesCapsLock)
 {
     const struct
@@ -209,7 +217,7 @@ TEST_F(TAnswerBoxTest, ACapitalOfTheRightKeyNotesCapsLock)
         SCOPED_TRACE(row.typed);
         form->edt1.Clear();
         seam.Beeps = 0;
-        Type(row.typed);
+        TypeShifted(row.typed);
         EXPECT_EQ(seam.Beeps, row.beeps);
         EXPECT_EQ(form->edt1.Text(), row.box);
         EXPECT_EQ(form->lbl3.Visible(), row.note);
@@ -281,5 +289,98 @@ TEST_F(TAnswerBoxTest, TheHintStandsClearOfTheSyllable)
         if (row.moved) {
             EXPECT_LE(hint.left(), syllable.right() + 10) << "beside it, not far off";
         }
+    }
+}
+
+// Alt, Ctrl or Meta with a letter is no answer key: no beep, no hint, nothing in the box, nothing
+// lit but the first key; a paste with Ctrl+V included.
+TEST_F(TAnswerBoxTest, KeysWithCtrlAltOrMetaAreNoAnswers)
+{
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } rows[] = {
+        {"Alt+V", Qt::Key_V, Qt::AltModifier},
+        {"Alt+P", Qt::Key_P, Qt::AltModifier},
+        {"Alt+Shift+P", Qt::Key_P, Qt::AltModifier | Qt::ShiftModifier},
+        {"Ctrl+V, a paste", Qt::Key_V, Qt::ControlModifier},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+        {"Meta+X", Qt::Key_X, Qt::MetaModifier},
+        {"Alt+;", Qt::Key_Semicolon, Qt::AltModifier},
+    };
+    Start("zhuang\r\n");
+    QApplication::clipboard()->setText(QStringLiteral("vl"));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTest::keyClick(Box(), row.key, row.modifiers);
+        EXPECT_EQ(seam.Beeps, 0);
+        EXPECT_EQ(form->edt1.Text(), "");
+        EXPECT_FALSE(form->lbl2.Visible());
+        EXPECT_EQ(LitKeys(), std::vector<int>{kV});
+    }
+    Type("v");
+    QTest::keyClick(Box(), Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(form->edt1.Text(), "v");
+    EXPECT_EQ(seam.Beeps, 0);
+    EXPECT_EQ(LitKeys(), std::vector<int>{kL});
+}
+
+// With Caps Lock on a capital letter comes without Shift: it counts as its key, and the note says
+// that Caps Lock is on, while it is.
+TEST_F(TAnswerBoxTest, CapitalsUnderCapsLockCountAsTheirKeys)
+{
+    Start("zhuang\r\n");
+    QTest::keyClick(Box(), 'V');
+    EXPECT_EQ(form->edt1.Text(), "v");
+    EXPECT_EQ(seam.Beeps, 0);
+    EXPECT_TRUE(form->lbl3.Visible());
+    EXPECT_EQ(LitKeys(), std::vector<int>{kL});
+    QTest::keyClick(Box(), 'X');
+    EXPECT_EQ(seam.Beeps, 1) << "a wrong capital stays a wrong key";
+    EXPECT_EQ(form->edt1.Text(), "v");
+    EXPECT_TRUE(form->lbl3.Visible());
+    QTest::keyClick(Box(), 'L');
+    EXPECT_EQ(form->edt1.Text(), "");
+    EXPECT_EQ(seam.Beeps, 1);
+    EXPECT_TRUE(form->lbl3.Visible()) << "still on for the next syllable";
+    QTest::keyClick(Box(), 'v');
+    EXPECT_FALSE(form->lbl3.Visible()) << "a small letter without Shift: off";
+}
+
+// Tab shows the answer in the hint, lights both keys and keeps the focus in the box; the pair is
+// then typed as ever.
+TEST_F(TAnswerBoxTest, TabShowsTheAnswerAndKeepsTheFocus)
+{
+    const char *scheme = "ch=i\r\nuan=r\r\nang=h\r\n'ang=ah\r\n";
+    const struct
+    {
+        const char *syllable, *hint, *code;
+        std::vector<int> lit;
+    } rows[] = {
+        {"chuan", "chuan：ch → I，uan → R", "ir", {8, 17}},
+        {"ang", "ang：ang → A H", "ah", {0, 7}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.syllable);
+        if (form)
+            TearDown();
+        Start(AnsiString(row.syllable) + "\r\n", scheme);
+        QApplication::setActiveWindow(form->Handle());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
+        Box()->setFocus();
+        Type(row.code[0] == 'i' ? "i" : "");
+        QTest::keyClick(Box(), Qt::Key_Tab);
+        EXPECT_TRUE(Box()->hasFocus());
+        EXPECT_EQ(form->edt1.Text(), "") << "the pair from its start";
+        EXPECT_EQ(seam.Beeps, 0);
+        EXPECT_TRUE(form->lbl2.Visible());
+        EXPECT_EQ(form->lbl2.Caption(), Ansi(row.hint));
+        EXPECT_EQ(LitKeys(), row.lit);
+        Type(row.code);
+        EXPECT_FALSE(form->lbl2.Visible()) << "the next syllable";
+        EXPECT_EQ(LitKeys(), std::vector<int>{row.lit.front()});
+        EXPECT_EQ(seam.Beeps, 0);
     }
 }

@@ -5,7 +5,8 @@
 
 namespace {
 
-// The note 大写锁定已打开 in the window, for the letters at the ends of the alphabet.
+// The note 大写锁定已打开 in the window after a capital typed with Shift, for the letters at the
+// ends of the alphabet.
 TEST_F(TWindowTest, TheCapsLockNoteShowsForACapitalOfEveryLetterAToZ)
 {
     // 鹤氏双拼 types zou z z, za z a, ai a d and ya y a.
@@ -24,7 +25,10 @@ TEST_F(TWindowTest, TheCapsLockNoteShowsForACapitalOfEveryLetterAToZ)
         folder.Write("py.txt", AnsiString(row.syllable) + "\r\n");
         StartWindow();
         ASSERT_EQ(form->lbl1.Caption(), row.syllable);
-        QTest::keyClicks(Box(), QString::fromLatin1(row.typed));
+        // Caps Lock off: a capital is typed with Shift.
+        for (const char *key = row.typed; *key; ++key)
+            QTest::keyClick(Box(), *key,
+                            *key >= 'A' && *key <= 'Z' ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_EQ(seam.Beeps, 1) << "a wrong key";
         EXPECT_EQ(form->lbl3.Visible(), row.note);
         form->Close();

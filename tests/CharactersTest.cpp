@@ -160,3 +160,20 @@ TEST_F(TCharactersTest, MissingTableShowsNothingWithOneMessage)
 }
 
 } // namespace
+
+namespace {
+
+// Under 只看汉字 the answer asked for with Tab gives the pinyin too, clear of the character.
+TEST_F(TCharactersTest, TheAnswerGivesThePinyinUnderCharactersOnly)
+{
+    StartOn("zhuang", "[常规]\r\n显示汉字=1\r\n只看汉字=1\r\n");
+    ASSERT_FALSE(form->lbl1.Visible());
+    ASSERT_TRUE(form->lblHanzi.Visible());
+    QTest::keyClick(Box(), Qt::Key_Tab);
+    EXPECT_TRUE(form->lbl2.Visible());
+    EXPECT_EQ(form->lbl2.Caption(), Ansi("zhuang：zh → V，uang → L"));
+    EXPECT_FALSE(Bounds(form->lbl2).intersects(Bounds(form->lblHanzi)));
+    EXPECT_LE(Bounds(form->lbl2).right(), form->Handle()->width());
+}
+
+} // namespace

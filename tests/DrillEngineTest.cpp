@@ -48,6 +48,18 @@ public:
         Take(Drill.Type(Text));
     }
     void Home() { Caret = 0; }
+    // A key pressed in the box: the drill is asked first, then the box does as told, as the
+    // window's box does: types the key's text as ever, takes nothing, or types another text.
+    void Press(const TKeyPress &key)
+    {
+        const TDrillAnswer answer = Drill.Key(key);
+        Use = answer.Use.Action;
+        Take(answer);
+        if (answer.Use.Action == TKeyUse::Type)
+            Insert(answer.Use.Text);
+        else if (answer.Use.Action == TKeyUse::Usual && key.Text.size() == 1 && key.Text[0] >= ' ')
+            Insert(key.Text);
+    }
 
     AnsiString Labels[kKeyCount];
     TDrill Drill;
@@ -57,6 +69,7 @@ public:
     int Finished = 0;
     TDrillAnswer Last;
     std::vector<TRecordStep> Record;
+    TKeyUse::TAction Use = TKeyUse::Usual; // what the last key pressed was told
 
 private:
     void Insert(const AnsiString &text)
@@ -418,4 +431,180 @@ TEST(DrillEngine, NothingHappensWithoutAPrompt)
         EXPECT_FALSE(answer.BoxChanged);
         EXPECT_FALSE(answer.Finished);
     }
+}
+
+namespace {
+
+// A key as the window's box reports it: the key's letter, what it types, and the modifiers held
+// ('S'hift, 'C'trl, 'A'lt, 'M'eta).
+TKeyPress KeyOf(char key, const char *text, const char *held = "")
+{
+    TKeyPress press;
+    press.Key = key;
+    press.Text = text;
+    for (; *held; ++held) {
+        press.Shift |= *held == 'S';
+        press.Ctrl |= *held == 'C';
+        press.Alt |= *held == 'A';
+        press.Meta |= *held == 'M';
+    }
+    return press;
+}
+
+const TKeyPress kTab = KeyOf('\t', "\t");
+
+} // namespace
+
+// Keys pressed in turn while zhuang (v then l) is expected: what the box takes, what is told to
+// the record, and what the learner sees.
+TEST(DrillEngine, KeysThatAreNotAnswers)
+{
+    using R = TRecordStep;
+    const char kAsked = kAnswerAsked;
+    const struct
+    {
+        const char *name;
+        std::vector<TKeyPress> keys;
+        TKeyUse::TAction use; // of the last key
+        const char *box;
+        int beeps;
+        std::vector<std::pair<R::TKind, char>> record; // after Shown; Right names its slot's key
+        // (the box given its first key back tells it again; the record counts it once)
+        bool note;
+        const char *hint; // "" for none shown
+        int lit, alsoLit;
+    } rows[] = {
+        {"Alt+V", {KeyOf('V', "v", "A")}, TKeyUse::Drop, "", 0, {}, false, "", kV, -1},
+        {"Alt+P, a wrong letter", {KeyOf('P', "p", "A")}, TKeyUse::Drop, "", 0, {}, false, "", kV, -1},
+        {"Ctrl+V", {KeyOf('V', "\x16", "C")}, TKeyUse::Drop, "", 0, {}, false, "", kV, -1},
+        {"Ctrl+Shift+V", {KeyOf('V', "\x16", "CS")}, TKeyUse::Drop, "", 0, {}, false, "", kV, -1},
+        {"Meta+V", {KeyOf('V', "v", "M")}, TKeyUse::Drop, "", 0, {}, false, "", kV, -1},
+        {"Alt+;", {KeyOf(';', ";", "A")}, TKeyUse::Drop, "", 0, {}, false, "", kV, -1},
+        {"Alt+ a letter of another layout", {KeyOf(0, "\xd6\xd0", "A")}, TKeyUse::Drop, "", 0, {},
+         false, "", kV, -1},
+        {"Alt+X after the right first key", {KeyOf('V', "v"), KeyOf('X', "x", "A")},
+         TKeyUse::Drop, "v", 0, {{R::Right, 'v'}}, false, "", kL, -1},
+        {"Caps Lock: the right first key", {KeyOf('V', "V")}, TKeyUse::Type, "v", 0,
+         {{R::Right, 'v'}}, true, "", kL, -1},
+        {"Caps Lock: the right pair", {KeyOf('V', "V"), KeyOf('L', "L")}, TKeyUse::Type, "", 0,
+         {{R::Right, 'v'}, {R::Right, 'l'}, {R::Shown, 0}}, true, "", kV, -1},
+        {"Caps Lock: a wrong first key", {KeyOf('X', "X")}, TKeyUse::Type, "", 1,
+         {{R::Wrong, 'x'}}, true, "v", kV, -1},
+        {"Caps Lock: a wrong second key", {KeyOf('V', "V"), KeyOf('X', "X")}, TKeyUse::Type, "v", 1,
+         {{R::Right, 'v'}, {R::Wrong, 'x'}, {R::Right, 'v'}}, true, "两", kL, -1},
+        {"Caps Lock with Shift types small letters", {KeyOf('V', "v", "S")}, TKeyUse::Usual, "v", 0,
+         {{R::Right, 'v'}}, true, "", kL, -1},
+        {"Caps Lock, then off", {KeyOf('V', "V"), KeyOf('L', "l")}, TKeyUse::Usual, "", 0,
+         {{R::Right, 'v'}, {R::Right, 'l'}, {R::Shown, 0}}, false, "", kV, -1},
+        {"Shift+V: the capital of the right key", {KeyOf('V', "V", "S")}, TKeyUse::Usual, "", 1,
+         {{R::Wrong, 'V'}}, true, "v", kV, -1},
+        {"Shift+X", {KeyOf('X', "X", "S")}, TKeyUse::Usual, "", 1, {{R::Wrong, 'X'}}, false, "v",
+         kV, -1},
+        {"Shift+L after the right first key", {KeyOf('V', "v"), KeyOf('L', "L", "S")},
+         TKeyUse::Usual, "v", 1, {{R::Right, 'v'}, {R::Wrong, 'L'}, {R::Right, 'v'}}, true, "两",
+         kL, -1},
+        {"Tab", {kTab}, TKeyUse::Drop, "", 0, {{R::Wrong, kAsked}, {R::Wrong, kAsked}}, false,
+         "zhuang：zh → V，uang → L", kL, kV},
+        {"Shift+Tab", {KeyOf('\t', "\t", "S")}, TKeyUse::Drop, "", 0,
+         {{R::Wrong, kAsked}, {R::Wrong, kAsked}}, false, "zhuang：zh → V，uang → L", kL, kV},
+        {"Tab twice counts once", {kTab, kTab}, TKeyUse::Drop, "", 0,
+         {{R::Wrong, kAsked}, {R::Wrong, kAsked}}, false, "zhuang：zh → V，uang → L", kL, kV},
+        {"Tab after the right first key: the pair from its start", {KeyOf('V', "v"), kTab},
+         TKeyUse::Drop, "", 0, {{R::Right, 'v'}, {R::Wrong, kAsked}, {R::Wrong, kAsked}}, false,
+         "zhuang：zh → V，uang → L", kL, kV},
+        {"Tab, then the first key: the answer stays", {kTab, KeyOf('V', "v")}, TKeyUse::Usual, "v",
+         0, {{R::Wrong, kAsked}, {R::Wrong, kAsked}, {R::Right, 'v'}}, false,
+         "zhuang：zh → V，uang → L", kL, -1},
+        {"Tab, then a wrong key: a beep, the answer stays", {kTab, KeyOf('X', "x")},
+         TKeyUse::Usual, "", 1, {{R::Wrong, kAsked}, {R::Wrong, kAsked}, {R::Wrong, 'x'}}, false,
+         "zhuang：zh → V，uang → L", kV, -1},
+        {"Tab, then the pair: the next syllable, no hint", {kTab, KeyOf('V', "v"), KeyOf('L', "l")},
+         TKeyUse::Usual, "", 0,
+         {{R::Wrong, kAsked}, {R::Wrong, kAsked}, {R::Right, 'v'}, {R::Right, 'l'}, {R::Shown, 0}},
+         false, "", kV, -1},
+        {"Ctrl+Tab is no answer key", {KeyOf('\t', "\t", "C")}, TKeyUse::Usual, "", 0, {}, false,
+         "", kV, -1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TBox box(TPrompt{{"zhuang", "vl"}});
+        box.Drill.Explain = [](const TPromptSyllable &shown) {
+            EXPECT_EQ(shown.Syllable, "zhuang");
+            return Ansi("zhuang：zh → V，uang → L");
+        };
+        box.Start();
+        for (const TKeyPress &key : row.keys)
+            box.Press(key);
+        EXPECT_EQ(box.Use, row.use);
+        EXPECT_EQ(box.Text, row.box);
+        EXPECT_EQ(box.Beeps, row.beeps);
+        ASSERT_FALSE(box.Record.empty());
+        EXPECT_EQ(box.Record.front().Kind, R::Shown);
+        std::vector<std::pair<R::TKind, char>> record;
+        for (size_t i = 1; i < box.Record.size(); ++i) {
+            const R &step = box.Record[i];
+            record.emplace_back(step.Kind, step.Kind == R::Wrong   ? step.Pressed
+                                           : step.Kind == R::Right ? "vl"[step.Key]
+                                                                   : 0);
+        }
+        EXPECT_EQ(record, row.record);
+        EXPECT_EQ(box.Last.CapsLock, row.note);
+        EXPECT_EQ(box.Last.HintShown, *row.hint != 0);
+        if (*row.hint) {
+            EXPECT_EQ(box.Last.Hint, Ansi(row.hint));
+        }
+        EXPECT_EQ(box.Last.LitKey, row.lit);
+        EXPECT_EQ(box.Last.AlsoLit, row.alsoLit);
+    }
+}
+
+// Tab lights both keys; the next change returns the first one to normal, as a key step of its own,
+// after the lit key's.
+TEST(DrillEngine, TabLightsBothKeysAndTheNextKeyUnlightsBoth)
+{
+    TBox box(TPrompt{{"zhuang", "vl"}});
+    box.Start();
+    const TDrillAnswer shown = box.Drill.Key(kTab);
+    ASSERT_FALSE(shown.Keys.empty());
+    const std::vector<TKeyStep> end(shown.Keys.end() - 3, shown.Keys.end());
+    EXPECT_EQ(end[0].Slot, -1);
+    EXPECT_EQ(end[1].Slot, kV);
+    EXPECT_FALSE(end[1].Label);
+    EXPECT_TRUE(end[1].Lit);
+    EXPECT_EQ(end[2].Slot, kL);
+    EXPECT_TRUE(end[2].Label);
+    EXPECT_TRUE(shown.Asked);
+    EXPECT_EQ(shown.Timer, TTimerStep::Stop);
+    EXPECT_FALSE(box.Drill.Key(kTab).Asked) << "once a syllable";
+
+    const TDrillAnswer typed = box.Drill.Type("v");
+    ASSERT_GE(typed.Keys.size(), 2u);
+    EXPECT_EQ(typed.Keys[0].Slot, -1);
+    EXPECT_EQ(typed.Keys[1].Slot, kV);
+    EXPECT_FALSE(typed.Keys[1].Lit);
+    EXPECT_EQ(typed.AlsoLit, -1);
+}
+
+// Without a way to tell the parts, the answer gives the pinyin and the keys; a code of one key
+// lights that key alone.
+TEST(DrillEngine, TheAnswerWithoutPartsGivesTheKeys)
+{
+    TBox box(TPrompt{{"xing", "x;"}}, true);
+    box.Start();
+    box.Press(kTab);
+    EXPECT_EQ(box.Last.Hint, Ansi("xing：xing → X ;"));
+    EXPECT_EQ(box.Last.LitKey, kSemicolonSlot);
+    EXPECT_EQ(box.Last.AlsoLit, 23);
+
+    TBox same(TPrompt{{"chi", "ii"}});
+    same.Start();
+    same.Press(kTab);
+    EXPECT_EQ(same.Last.LitKey, 8);
+    EXPECT_TRUE(same.Last.LitLabel);
+    EXPECT_EQ(same.Last.AlsoLit, -1) << "one key, lit once";
+
+    TDrill idle;
+    const TDrillAnswer nothing = idle.Key(kTab);
+    EXPECT_EQ(nothing.Use.Action, TKeyUse::Drop) << "the focus stays all the same";
+    EXPECT_TRUE(nothing.Record.empty());
 }

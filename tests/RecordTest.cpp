@@ -546,7 +546,9 @@ TEST_F(TRecordTest, AnswersStillUnwrittenAtCloseAreCountedAsLost)
 class TRecordingWindowTest : public TWindowTest
 {
 protected:
-    void Start(const char *settings = "") // UTF-8
+    // A learner who has opened the menu before: the status line holds this session's figures
+    // alone.
+    void Start(const char *settings = "[常规]\r\n已打开菜单=1\r\n") // UTF-8
     {
         folder.CopyShippedData();
         folder.Write("py.txt", "zhuang\r\n");
@@ -568,7 +570,7 @@ protected:
 
 TEST_F(TRecordingWindowTest, EachAnsweredSyllableIsOneRowWithItsTimesKeysAndLitFlags)
 {
-    Start("[常规]\r\n提示方式=出错后\r\n");
+    Start("[常规]\r\n提示方式=出错后\r\n已打开菜单=1\r\n");
     EXPECT_FALSE(form->lbl4.Visible());
     Type(700, "v");
     Type(300, "l"); // clean, nothing lit
@@ -599,6 +601,33 @@ TEST_F(TRecordingWindowTest, EachAnsweredSyllableIsOneRowWithItsTimesKeysAndLitF
     EXPECT_EQ(Rows(Db(), "SELECT attempt, slot, expected, pressed FROM wrong ORDER BY rowid"),
               (std::vector<QVariantList>{{2, 0, "v", "x"}, {2, 1, "l", "k"}}));
     EXPECT_TRUE(seam.Messages.empty());
+}
+
+// Keys with Ctrl, Alt or Meta are recorded as nothing; Tab, the answer asked for, is a miss of
+// both keys that names no key confused with the right one.
+TEST_F(TRecordingWindowTest, TabIsAMissOfBothKeysAndKeysWithModifiersAreNothing)
+{
+    Start();
+    QTest::keyClick(Box(), Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(Box(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(Box(), Qt::Key_X, Qt::MetaModifier);
+    Type(500, "vl"); // clean
+    QTest::keyClick(Box(), Qt::Key_Tab);
+    Type(500, "vl"); // asked for
+    Type(500, "x");
+    Type(500, "vl"); // a real confusion
+    form->Close();
+    EXPECT_EQ(seam.Beeps, 1);
+    EXPECT_EQ(Rows(Db(), "SELECT attempt, slot, expected, pressed FROM wrong ORDER BY rowid"),
+              (std::vector<QVariantList>{{2, 0, "v", "\t"}, {2, 1, "l", "\t"}, {3, 0, "v", "x"}}));
+    EXPECT_EQ(Rows(Db(), "SELECT syllable, expected, pressed, count FROM confusion"),
+              (std::vector<QVariantList>{{"zhuang", "v", "x", 1}}));
+    const TSchemeRecord r = ReadBack(Db());
+    EXPECT_EQ(r.Syllables.at("zhuang").n, 3);
+    EXPECT_EQ(r.Syllables.at("zhuang").m, 2);
+    EXPECT_EQ(r.Initials.at("zh").m, 2);
+    EXPECT_EQ(r.Finals.at("uang").m, 1) << "Tab misses the final too";
+    EXPECT_EQ(r.Keys.at("l").m, 1);
 }
 
 TEST_F(TRecordingWindowTest, LeavingTheWindowMakesTheTimeUnusable)

@@ -155,7 +155,9 @@ TEST_F(TWindowTest, DesignMatchesTheLayout)
     EXPECT_FALSE(form->lbl4.Visible()) << "no status before the first answer";
 }
 
-TEST_F(TWindowTest, RightClickOpensThePopupMenuOutsideTheAnswerBoxOnly)
+// The program's menu wherever the right button is pressed, in the answer box too: the box's own
+// edit menu has nothing for a drill of two keys.
+TEST_F(TWindowTest, RightClickOpensThePopupMenuAnywhereInTheWindow)
 {
     folder.CopyShippedData();
     StartWindow();
@@ -164,10 +166,11 @@ TEST_F(TWindowTest, RightClickOpensThePopupMenuOutsideTheAnswerBoxOnly)
     QContextMenuEvent onBox(QContextMenuEvent::Mouse, QPoint(5, 5),
                             Box()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(Box(), &onBox);
-    EXPECT_FALSE(menu->isVisible());
-    // The box opens its own edit menu instead; close it again.
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), menu) << "not the box's own menu";
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
+    EXPECT_FALSE(menu->isVisible());
 
     QWidget *picture = form->img1.Handle();
     QContextMenuEvent onPicture(QContextMenuEvent::Mouse, QPoint(300, 100),

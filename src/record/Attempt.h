@@ -16,6 +16,10 @@ struct TWrongKey
     char Pressed = 0;
 };
 
+// What a wrong key names as pressed when the learner asked for the answer (Tab) instead: a miss of
+// the slot, but no key taken for the right one, so no confusion of keys.
+constexpr char kAnswerAsked = '\t';
+
 // One syllable from when it was shown until its right pair.
 struct TAttempt
 {

@@ -27,8 +27,9 @@ void AddAnswer(TTotals &totals, const TAttempt &a)
             stat->last = draw;
         }
     for (const TWrongKey &wrong : a.Wrong)
-        if (int *count = totals.Confusion(a.Syllable, wrong.Expected, wrong.Pressed))
-            ++*count;
+        if (wrong.Pressed != kAnswerAsked)
+            if (int *count = totals.Confusion(a.Syllable, wrong.Expected, wrong.Pressed))
+                ++*count;
     if (TDayFigures *day = totals.Day(a.Shown)) {
         const bool clean = !a.Missed();
         const bool timed = clean && a.TimedWhole();

@@ -198,10 +198,18 @@ protected:
 
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        // An edit box takes its own right clicks; everything else in the window ends here.
-        if (FForm.FPopupMenu)
+        // A right click at the mouse. The Menu key comes here too, from the X server before its
+        // key press, with the mouse's place: that menu opens at the focus as F10's does.
+        if (!FForm.FPopupMenu)
+            return;
+        if (event->reason() == QContextMenuEvent::Keyboard)
+            FForm.PopupAtFocus();
+        else
             FForm.FPopupMenu->Popup(event->globalPos().x(), event->globalPos().y());
     }
+
+public:
+    bool HasPopupMenu() const { return FForm.FPopupMenu != nullptr; }
 
 private:
     TForm &FForm;
@@ -433,7 +441,7 @@ private:
 class TEditWidget : public QLineEdit
 {
 public:
-    using QLineEdit::QLineEdit;
+    TEditWidget(QWidget *parent, TEdit &edit) : QLineEdit(parent), FEdit(edit) {}
 
 protected:
     bool event(QEvent *event) override
@@ -441,6 +449,16 @@ protected:
         if (event->type() == QEvent::ShortcutOverride && Typed(*static_cast<QKeyEvent *>(event))) {
             event->accept();
             return true;
+        }
+        // Here rather than in keyPressEvent: Tab never gets there, the focus chain takes it first.
+        if (event->type() == QEvent::KeyPress && FEdit.OnKeyPress) {
+            const TKeyUse use = Asked(*static_cast<QKeyEvent *>(event));
+            if (use.Action != TKeyUse::Usual) {
+                if (use.Action == TKeyUse::Type && !isReadOnly())
+                    insert(ToUnicode(use.Text));
+                event->accept();
+                return true;
+            }
         }
         return QLineEdit::event(event);
     }
@@ -456,14 +474,42 @@ protected:
         event->accept();
     }
 
-    // The box's own menu (Undo, Copy, Paste...) in Chinese.
+    // The window's menu where it has one, as everywhere else in it (the event goes on to the
+    // window); else the box's own menu (Undo, Copy, Paste...) in Chinese.
     void contextMenuEvent(QContextMenuEvent *event) override
     {
+        if (const auto *form = dynamic_cast<const TFormWindow *>(window());
+            form && form->HasPopupMenu()) {
+            event->ignore();
+            return;
+        }
         LoadQtTranslations();
         QLineEdit::contextMenuEvent(event);
     }
 
 private:
+    // What the box's owner makes of the key.
+    TKeyUse Asked(const QKeyEvent &key) const
+    {
+        TKeyPress press;
+        const int code = key.key();
+        if (code == Qt::Key_Tab || code == Qt::Key_Backtab)
+            press.Key = '\t';
+        else if (code > 0x20 && code < 0x7F)
+            press.Key = char(code);
+        press.Text = FromUnicode(key.text());
+        const Qt::KeyboardModifiers modifiers = key.modifiers();
+        press.Shift = modifiers.testFlag(Qt::ShiftModifier);
+        press.Ctrl = modifiers.testFlag(Qt::ControlModifier);
+        press.Alt = modifiers.testFlag(Qt::AltModifier);
+        press.Meta = modifiers.testFlag(Qt::MetaModifier);
+        TKeyUse use; // a handler that fails leaves the key to the box
+        Dispatch([&] { use = FEdit.OnKeyPress(press); });
+        return use;
+    }
+
+    TEdit &FEdit;
+
     // A character key with no modifier but Shift or the keypad's, in a box that can be typed in.
     bool Typed(const QKeyEvent &key) const
     {
@@ -474,7 +520,7 @@ private:
     }
 };
 
-TEdit::TEdit(TForm &owner) : TControl(new TEditWidget(owner.Handle()))
+TEdit::TEdit(TForm &owner) : TControl(new TEditWidget(owner.Handle(), *this))
 {
     // textChanged, not textEdited: it comes for the program's own changes too, and a handler that
     // changes the box from inside it sees the events in the order they happened.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/Graphics.h"
+#include "toolkit/KeyPress.h"
 #include "toolkit/Text.h"
 
 #include <functional>
@@ -32,8 +33,9 @@ public:
     void SetFont(const char *name, int height, bool bold = false);
     // The window's background: the desktop's button-face colour.
     TColor Color() const;
-    // Opened at the mouse by a right click anywhere in the window outside an edit box, and from
-    // the keyboard by F10, Shift+F10 and the Menu key (in an edit box too), beside the focus.
+    // Opened at the mouse by a right click anywhere in the window, an edit box too, and from the
+    // keyboard by F10, Shift+F10 and the Menu key, beside the focus. An edit box of a window
+    // without one keeps its own edit menu.
     void SetPopupMenu(TPopupMenu *menu);
     // Qt paints every widget through a back buffer already; kept as the window's own setting.
     void SetDoubleBuffered(bool on) { FDoubleBuffered = on; }
@@ -122,6 +124,10 @@ public:
     void SetSelLength(int length);
 
     TNotifyEvent OnChange;
+    // Asked first about each key pressed in the box, before the box or the window's focus chain
+    // (Tab) acts on it; unset, every key is taken as ever. A shortcut of the window that a key
+    // makes runs before, and the key never reaches the box.
+    std::function<TKeyUse(const TKeyPress &key)> OnKeyPress;
 };
 
 // A picture control that shows a drawing surface of its own size.

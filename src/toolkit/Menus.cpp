@@ -75,7 +75,10 @@ void TMenuItem::Add(TMenuItem &item)
     FSubmenu->addAction(item.Handle());
 }
 
-TPopupMenu::TPopupMenu(TForm &owner) : FMenu(new QMenu(owner.Handle())) {}
+TPopupMenu::TPopupMenu(TForm &owner) : FMenu(new QMenu(owner.Handle()))
+{
+    QObject::connect(FMenu, &QMenu::aboutToShow, [this] { Dispatch(OnPopup); });
+}
 
 TPopupMenu::~TPopupMenu()
 {

@@ -53,6 +53,9 @@ public:
     // Opens the menu at a point of the screen.
     void Popup(int x, int y);
 
+    // The menu is about to show, however it was opened.
+    TNotifyEvent OnPopup;
+
 private:
     QMenu *FMenu;
 };
