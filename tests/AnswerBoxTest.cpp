@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -383,4 +385,70 @@ TEST_F(TAnswerBoxTest, TabShowsTheAnswerAndKeepsTheFocus)
         EXPECT_EQ(LitKeys(), std::vector<int>{row.lit.front()});
         EXPECT_EQ(seam.Beeps, 0);
     }
+}
+
+// Until the menu has been opened once, whichever way, the status line says how to open it, beside
+// this session's figures; then the hint goes for good, kept in the settings file.
+TEST_F(TAnswerBoxTest, TheStatusLineNamesTheMenuUntilItIsOpened)
+{
+    const AnsiString hint = Ansi("按 F10 或右键打开菜单");
+    const auto click = [](QWidget *widget, QContextMenuEvent::Reason reason) {
+        QContextMenuEvent event(reason, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(widget, &event);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> open;
+    } ways[] = {
+        {"F10", [&] { QTest::keyClick(Box(), Qt::Key_F10); }},
+        {"Shift+F10", [&] { QTest::keyClick(Box(), Qt::Key_F10, Qt::ShiftModifier); }},
+        {"the Menu key's shortcut", [&] { QTest::keyClick(Box(), Qt::Key_Menu); }},
+        {"the Menu key as the X server tells it",
+         [&] { click(Box(), QContextMenuEvent::Keyboard); }},
+        {"a right click in the answer box", [&] { click(Box(), QContextMenuEvent::Mouse); }},
+        {"a right click on the picture", [&] { click(form->img1.Handle(), QContextMenuEvent::Mouse); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        if (form)
+            TearDown();
+        folder.Remove("Morvaunt.ini");
+        Start("zhuang\r\n");
+        QApplication::setActiveWindow(form->Handle());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
+        Box()->setFocus();
+        EXPECT_TRUE(form->lbl4.Visible());
+        EXPECT_EQ(form->lbl4.Caption(), hint);
+        Type("vl");
+        const AnsiString figures = form->FRecorder.StatusText();
+        ASSERT_EQ(figures.rfind(Ansi("本次答对 1，"), 0), 0u) << figures;
+        EXPECT_EQ(form->lbl4.Caption(), figures + Ansi("　") + hint);
+        EXPECT_EQ(folder.Settings(), "<missing>");
+
+        way.open();
+        QMenu *menu = form->pm1.Handle();
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), menu);
+        menu->close();
+        EXPECT_EQ(form->lbl4.Caption(), figures);
+        EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n已打开菜单=1\r\n"));
+        EXPECT_EQ(seam.Beeps, 0);
+    }
+
+    // A returning learner: no hint, and the file is not written again. The blanks would not
+    // survive a write.
+    TearDown();
+    folder.Write("Morvaunt.ini", Ansi("[常规]\r\n已打开菜单 = 1\r\n"));
+    StartWindow();
+    QApplication::setActiveWindow(form->Handle());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
+    EXPECT_FALSE(form->lbl4.Visible());
+    QTest::keyClick(Box(), Qt::Key_F10);
+    ASSERT_TRUE(form->pm1.Handle()->isVisible());
+    form->pm1.Handle()->close();
+    Type("vl");
+    EXPECT_EQ(form->lbl4.Caption(), form->FRecorder.StatusText());
+    form->Close();
+    EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n已打开菜单 = 1\r\n编码方案=鹤氏双拼\r\n"));
 }

@@ -506,3 +506,27 @@ TEST_F(TSchemeTest, AMissingChineseNameWithTrailByte5CIsLookedForInTheSchemeFold
         << message;
     ExpectOldState();
 }
+
+// The answer as Tab shows it: each part of the code with its key, or a syllable given whole with
+// its two keys.
+TEST(SchemeCodeExplained, NamesEachPartAndItsKey)
+{
+    TLoadedScheme scheme;
+    TStringList lines;
+    for (const char *line : {"ch=i", "zh=v", "uan=r", "uang=l", "ing=;", "a=a", "iu=q", "'ang=ah",
+                             "'a=oa"})
+        lines.Add(line);
+    FillSchemeTables(lines, scheme.Tables());
+    const struct
+    {
+        const char *syllable, *explained;
+    } rows[] = {
+        {"chuan", "chuan：ch → I，uan → R"}, {"zhuang", "zhuang：zh → V，uang → L"},
+        {"niu", "niu：n → N，iu → Q"},       {"xing", "xing：x → X，ing → ;"},
+        {"ba", "ba：b → B，a → A"},          {"ang", "ang：ang → A H"},
+        {"a", "a：a → O A"},                  {"o", "o：o → O"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(CodeExplained(scheme.Tables(), row.syllable), Ansi(row.explained))
+            << row.syllable;
+}
