@@ -563,4 +563,123 @@ if cmp -s "$scratch/chosen.ini" "$app/Morvaunt.ini"; then
 else
     fail "Morvaunt.ini still names 自然码, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
 fi
+# ---- Keys that are not answers, with the real keys, on a first run: the status line names the
+# menu; the Menu key in the answer box opens the program's menu there (the X server sends it as
+# a context-menu event to the box, not only as a key), and the hint goes for good; Alt+P is
+# nothing; Tab shows the answer and lights both keys; under Caps Lock a capital counts.
+printf 'niu\r\n' >"$app/py.txt"
+rm -f "$app/Morvaunt.ini"
+start_app
+xdotool windowactivate "$wid" 2>/dev/null
+if wait_for 10 active; then pass "the window is active"; else fatal "the window is active"; fi
+at_n=$(point "${key_n[@]}")
+at_q=$(point "${key_q[@]}")
+hint_area="$((cx + 140)),$((cy + 36)),20,16"
+background_at="$((cx + 700)),$((cy + 40))"
+status_area="$((cx + 450)),$((cy + 6)),296,22"
+note_area="$((cx + 152)),$((cy + 96)),100,16"
+first_name=N second_name=Q
+expect "keys: first key before typing" lit normal hidden
+status_dark=$("$pixel" "$shot" "$status_area")
+if [ "$status_dark" -ge 20 ]; then
+    pass "the status line names the menu on a first run"
+else
+    fail "the status line names the menu on a first run: $status_dark dark pixels"
+fi
+
+# A visible window of the program's other than the main one: its popup menu.
+popup=""
+find_popup() {
+    popup=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -vx "$wid" | head -1)
+    [ -n "$popup" ]
+}
+no_popup() { ! find_popup; }
+popup_geometry() {
+    local info
+    info=$(xwininfo -id "$popup")
+    px=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    py=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    pw=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    ph=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+status_empty() {
+    /usr/bin/import -window root "$shot" 2>/dev/null && [ "$("$pixel" "$shot" "$status_area")" -lt 4 ]
+}
+# The mouse far from the box: a menu opened at the mouse would stand there.
+xdotool mousemove $((cx + 700)) $((cy + 380))
+key Menu
+if wait_for 10 find_popup; then
+    popup_geometry
+    pass "the Menu key in the answer box opens a menu: $pw x $ph at ($px, $py)"
+    # Below the caret of the box (at (24, 72), 120 x 49), far from the mouse.
+    if [ "$px" -ge $((cx + 14)) ] && [ "$px" -le $((cx + 144)) ] && [ "$py" -ge $((cy + 72)) ] &&
+        [ "$py" -le $((cy + 150)) ]; then
+        pass "it opens at the answer box"
+    else
+        fail "it opens at the answer box (client area at ($cx, $cy))"
+    fi
+    if wait_for 5 status_empty; then
+        pass "it is the program's menu: the status line's word on the menu is gone"
+    else
+        fail "it is the program's menu: the status line's word on the menu is gone"
+    fi
+    if [ -n "${E2E_SHOTS:-}" ]; then
+        mkdir -p "$E2E_SHOTS" && cp "$shot" "$E2E_SHOTS/menu-key.png"
+    fi
+    menu_size="$pw x $ph"
+    key Escape
+    if wait_for 10 no_popup; then pass "Escape closes the menu"; else fail "Escape closes the menu"; fi
+    key F10
+    if wait_for 10 find_popup; then
+        popup_geometry
+        [ "$pw x $ph" = "$menu_size" ] && pass "F10 opens the same menu: $pw x $ph" ||
+            fail "F10 opens the same menu: $pw x $ph, the Menu key's $menu_size"
+        key Escape
+        wait_for 10 no_popup || fail "Escape closes the menu F10 opened"
+    else
+        fail "F10 opens the menu"
+    fi
+else
+    fail "the Menu key in the answer box opens a menu"
+fi
+
+key alt+p
+expect "Alt+P is no answer" lit normal hidden
+key Tab
+expect "Tab shows the answer and lights both keys" lit lit shown
+key n
+expect "after Tab, the focus stayed: the first key" normal lit shown
+key q
+expect "after Tab, the pair: the next syllable" lit normal hidden
+key Caps_Lock
+key n
+expect "under Caps Lock, N counts as n" normal lit hidden
+note_dark=$("$pixel" "$shot" "$note_area")
+[ "$note_dark" -ge 4 ] && pass "the Caps Lock note shows" || fail "the Caps Lock note shows: $note_dark dark pixels"
+key q
+expect "under Caps Lock, the pair" lit normal hidden
+key Caps_Lock
+close_app
+# The settings: the scheme, and that the menu was opened.
+printf '[常规]\r\n已打开菜单=1\r\n编码方案=鹤氏双拼\r\n' | iconv -f UTF-8 -t GBK >"$scratch/menu-opened.ini"
+if cmp -s "$scratch/menu-opened.ini" "$app/Morvaunt.ini"; then
+    pass "Morvaunt.ini keeps that the menu was opened"
+else
+    fail "Morvaunt.ini keeps that the menu was opened, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
+fi
+start_app
+xdotool windowactivate "$wid" 2>/dev/null
+wait_for 10 active || fatal "the window is active again"
+status_area="$((cx + 450)),$((cy + 6)),296,22"
+at_n=$(point "${key_n[@]}")
+at_q=$(point "${key_q[@]}")
+hint_area="$((cx + 140)),$((cy + 36)),20,16"
+background_at="$((cx + 700)),$((cy + 40))"
+expect "the next start: first key lit" lit normal hidden
+if [ "$("$pixel" "$shot" "$status_area")" -lt 4 ]; then
+    pass "the next start names the menu no more"
+else
+    fail "the next start names the menu no more"
+fi
+close_app
 finish
