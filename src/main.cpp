@@ -325,7 +325,9 @@ TKeyUse TfrmMain::edt1KeyPress(const TKeyPress &key)
     if (!Drilling())
         return {};
     const TDrillAnswer answer = FDrill.Key(key);
-    ShowAnswer(answer);
+    // A key the box takes is shown with the change it makes; only the answer (Tab) shows here.
+    if (!answer.Keys.empty() || !answer.Record.empty() || answer.BoxChanged)
+        ShowAnswer(answer);
     return answer.Use;
 }
 

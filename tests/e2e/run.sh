@@ -108,12 +108,15 @@ start_app() {
         fatal "the window appears"
     fi
     # Client area on the screen: xwininfo's absolute corner is the inside of the frame.
+    read -r cx cy cw ch <<<"$(geometry_of "$wid")"
+}
+# A window's absolute corner and size: "X Y W H".
+geometry_of() {
     local info
-    info=$(xwininfo -id "$wid")
-    cx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-    cy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-    cw=$(sed -n 's/^ *Width: *//p' <<<"$info")
-    ch=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    info=$(xwininfo -id "$1")
+    echo "$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")" \
+        "$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")" \
+        "$(sed -n 's/^ *Width: *//p' <<<"$info")" "$(sed -n 's/^ *Height: *//p' <<<"$info")"
 }
 # Stops early when the program has ended.
 find_window() {
@@ -594,14 +597,7 @@ find_popup() {
     [ -n "$popup" ]
 }
 no_popup() { ! find_popup; }
-popup_geometry() {
-    local info
-    info=$(xwininfo -id "$popup")
-    px=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-    py=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-    pw=$(sed -n 's/^ *Width: *//p' <<<"$info")
-    ph=$(sed -n 's/^ *Height: *//p' <<<"$info")
-}
+popup_geometry() { read -r px py pw ph <<<"$(geometry_of "$popup")"; }
 status_empty() {
     /usr/bin/import -window root "$shot" 2>/dev/null && [ "$("$pixel" "$shot" "$status_area")" -lt 4 ]
 }
