@@ -572,14 +572,18 @@ fi
 # nothing; Tab shows the answer and lights both keys; under Caps Lock a capital counts.
 printf 'niu\r\n' >"$app/py.txt"
 rm -f "$app/Morvaunt.ini"
+# The points state_is reads for N and Q, and the status line's, in the client area at (cx, cy).
+aim() {
+    at_n=$(point "${key_n[@]}")
+    at_q=$(point "${key_q[@]}")
+    hint_area="$((cx + 140)),$((cy + 36)),20,16"
+    background_at="$((cx + 700)),$((cy + 40))"
+    status_area="$((cx + 450)),$((cy + 6)),296,22"
+}
 start_app
 xdotool windowactivate "$wid" 2>/dev/null
 if wait_for 10 active; then pass "the window is active"; else fatal "the window is active"; fi
-at_n=$(point "${key_n[@]}")
-at_q=$(point "${key_q[@]}")
-hint_area="$((cx + 140)),$((cy + 36)),20,16"
-background_at="$((cx + 700)),$((cy + 40))"
-status_area="$((cx + 450)),$((cy + 6)),296,22"
+aim
 note_area="$((cx + 152)),$((cy + 96)),100,16"
 first_name=N second_name=Q
 expect "keys: first key before typing" lit normal hidden
@@ -666,11 +670,7 @@ fi
 start_app
 xdotool windowactivate "$wid" 2>/dev/null
 wait_for 10 active || fatal "the window is active again"
-status_area="$((cx + 450)),$((cy + 6)),296,22"
-at_n=$(point "${key_n[@]}")
-at_q=$(point "${key_q[@]}")
-hint_area="$((cx + 140)),$((cy + 36)),20,16"
-background_at="$((cx + 700)),$((cy + 40))"
+aim
 expect "the next start: first key lit" lit normal hidden
 if [ "$("$pixel" "$shot" "$status_area")" -lt 4 ]; then
     pass "the next start names the menu no more"
