@@ -118,6 +118,8 @@ TfrmMain::TfrmMain()
     OnClose = [this] { FormClose(); };
     OnFirstPaint = [this] { FormFirstPaint(); };
     OnDeactivate = [this] { FormDeactivate(); };
+    // Back from elsewhere: the attempt on the screen was not read from its showing.
+    OnReturn = [this] { FRecorder.Away(); };
 }
 
 TfrmMain::~TfrmMain()

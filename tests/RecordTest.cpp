@@ -6,12 +6,14 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -556,6 +558,7 @@ protected:
         Seam().WallClock = [] { return kDay1; };
         StartWindow();
         form->FormFirstPaint();
+        QApplication::processEvents(); // shown and given the keys before the learner types
     }
     void Type(long long after, const char *keys)
     {
@@ -571,16 +574,17 @@ TEST_F(TRecordingWindowTest, EachAnsweredSyllableIsOneRowWithItsTimesKeysAndLitF
     Start("[常规]\r\n提示方式=出错后\r\n");
     EXPECT_FALSE(form->lbl4.Visible());
     Type(700, "v");
-    Type(300, "l"); // clean, nothing lit
+    Type(300, "l"); // clean, nothing lit; the first after start-up, so untimed
     EXPECT_TRUE(form->lbl4.Visible());
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 1，一次答对 100%，每个音节 1.0 秒"));
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 1，一次答对 100%"));
     Type(900, "x"); // wrong first key: from now on lit
     Type(400, "v");
     Type(500, "k"); // wrong second key
     Type(200, "l");
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 50%，每个音节 1.5 秒"));
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 50%，每个音节 2.0 秒"));
     Type(100, "vl");
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 3，一次答对 67%，每个音节 1.0 秒"));
+    // The median of 2,000 and 100 ms.
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 3，一次答对 67%，每个音节 1.1 秒"));
     Type(5000, "v"); // left unanswered at close
     form->Close();
 
@@ -588,7 +592,7 @@ TEST_F(TRecordingWindowTest, EachAnsweredSyllableIsOneRowWithItsTimesKeysAndLitF
                                  " FROM attempt ORDER BY id");
     ASSERT_EQ(rows.size(), 3u);
     const QVariantList expected[] = {
-        {"zhuang", "vl", 2, kDay1, 700, 300, 0, 0, 0},
+        {"zhuang", "vl", 2, kDay1, 700, 300, 0, 0, 1},
         {"zhuang", "vl", 2, kDay1, 1300, 700, 1, 1, 0},
         {"zhuang", "vl", 2, kDay1, 100, 0, 0, 0, 0},
     };
@@ -601,18 +605,55 @@ TEST_F(TRecordingWindowTest, EachAnsweredSyllableIsOneRowWithItsTimesKeysAndLitF
     EXPECT_TRUE(seam.Messages.empty());
 }
 
+// The first attempt after start-up, after the window gets the keys back and after its menu closes
+// was not read from the moment it was shown: its time is not used, its misses are.
+TEST_F(TRecordingWindowTest, TheFirstAttemptAfterStartUpOrAfterComingBackIsNotTimed)
+{
+    Start();
+    Type(500, "x"); // a wrong key at start-up
+    Type(500, "vl");
+    Type(500, "vl");
+    // Another window takes the keys, a syllable is asked meanwhile (as after a scheme chosen in
+    // a dialog), and the window gets the keys back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    form->NextSyllable();
+    form->Handle()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->Handle()->isActiveWindow());
+    Type(500, "vl");
+    Type(500, "vl");
+    // The menu opens and closes.
+    form->pm1.Handle()->popup(form->Handle()->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    form->pm1.Handle()->hide();
+    QApplication::processEvents();
+    Type(500, "vl");
+    Type(500, "vl");
+    form->Close();
+    EXPECT_EQ(Rows(Db(), "SELECT away FROM attempt ORDER BY id"),
+              (std::vector<QVariantList>{{1}, {0}, {1}, {0}, {1}, {0}}));
+    const TSchemeRecord r = ReadBack(Db());
+    EXPECT_EQ(r.Syllables.at("zhuang").n, 6);
+    EXPECT_EQ(r.Syllables.at("zhuang").m, 1); // the miss at start-up counts
+    EXPECT_EQ(r.Syllables.at("zhuang").k, 3);
+}
+
 TEST_F(TRecordingWindowTest, LeavingTheWindowMakesTheTimeUnusable)
 {
     Start();
+    Type(500, "vl"); // the first after start-up: untimed
     Type(500, "v");
     form->FormDeactivate();
     Type(500, "l");
     Type(500, "vl");
     form->Close();
     EXPECT_EQ(Rows(Db(), "SELECT away FROM attempt ORDER BY id"),
-              (std::vector<QVariantList>{{1}, {0}}));
+              (std::vector<QVariantList>{{1}, {1}, {0}}));
     const TSchemeRecord r = ReadBack(Db());
-    EXPECT_EQ(r.Syllables.at("zhuang").n, 2);
+    EXPECT_EQ(r.Syllables.at("zhuang").n, 3);
     EXPECT_EQ(r.Syllables.at("zhuang").k, 1);
 }
 
