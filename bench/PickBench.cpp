@@ -28,7 +28,7 @@ void Draw(benchmark::State &state)
     for (int i = 0; i < n; ++i)
         syllables.Add("b" + std::to_string(i % 600) + "x" + std::to_string(i));
     TWeakTable table;
-    table.Reset(TSchemeRecord(), syllables);
+    table.Reset(TSchemeRecord(), syllables, TStringList());
     for (int i = 0; i < n; ++i) {
         TAttempt a;
         a.Syllable = syllables[i];

@@ -4,6 +4,7 @@
 #include "toolkit/Files.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,7 +87,7 @@ AnsiString Fault(TSchemeLine kind, const TStringList &fields)
 } // namespace
 
 std::vector<AnsiString> CodesOf(const AnsiString &name, const TStringList &syllables,
-                                std::vector<int> *skipped)
+                                std::vector<int> *skipped, TStringList *whole)
 {
     TStringList lines;
     TOwnTables own;
@@ -98,6 +99,8 @@ std::vector<AnsiString> CodesOf(const AnsiString &name, const TStringList &sylla
         const AnsiString code = SchemeCode(tables, syllables[i]);
         codes.push_back(IsTwoKeyCode(code, semicolonKey) ? code : AnsiString());
     }
+    if (whole)
+        *whole = std::move(own.Syllables);
     return codes;
 }
 

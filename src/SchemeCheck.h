@@ -10,9 +10,11 @@
 // cannot be read, or the name is not a file name of the scheme folder.
 
 // The code of each of syllables under scheme name, at the same index: empty where that is not two
-// keys. The numbers of the lines the loader skipped go into skipped when given.
+// keys. The numbers of the lines the loader skipped go into skipped when given, and the syllables
+// the scheme gives whole (its lines starting with ') into whole when given.
 std::vector<AnsiString> CodesOf(const AnsiString &name, const TStringList &syllables,
-                                std::vector<int> *skipped = nullptr);
+                                std::vector<int> *skipped = nullptr,
+                                TStringList *whole = nullptr);
 
 // Each line of "py.txt" in file order, a tab, and its code under scheme name: empty where that is
 // not two keys. Fills out, emptied first; skipped as for CodesOf.

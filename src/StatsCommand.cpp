@@ -30,19 +30,12 @@ std::string Decimals(double value)
     return text;
 }
 
-// Each line's weight for the next draw under the pick mode the settings keep, as a new session
-// would start, the largest scaled to 1; 0 for a line without a two-key code. False when the scheme
-// cannot be read: then there are no weights.
-bool PickWeights(const AnsiString &scheme, const TStringList &syllables,
-                 const TSchemeRecord &record, std::vector<double> &weights, std::ostream &err)
+// Each line's probability at the next draw under the pick mode the settings keep, as a new session
+// would start, the largest scaled to 1; 0 for a line without a two-key code (all alike under 随机).
+void PickWeights(const TStringList &syllables, const std::vector<AnsiString> &codes,
+                 const TStringList &whole, const TSchemeRecord &record,
+                 std::vector<double> &weights, std::ostream &err)
 {
-    std::vector<AnsiString> codes;
-    try {
-        codes = CodesOf(scheme, syllables);
-    } catch (const Exception &error) {
-        err << Utf8(error.Message()) << '\n';
-        return false;
-    }
     std::vector<int> answerable;
     for (int i = 0; i < syllables.Count(); ++i)
         if (!codes[size_t(i)].empty())
@@ -50,19 +43,19 @@ bool PickWeights(const AnsiString &scheme, const TStringList &syllables,
 
     TPicker picker;
     picker.Mode = SavedPickMode(TIniFile(ProgramPaths().SettingsFile));
-    TFrequencyTable frequency;
-    AnsiString message;
-    if (picker.Mode == TPickMode::Frequent) {
-        // Without its table the pick is uniform, as in the window, which says so too.
+    if (picker.Mode != TPickMode::Random) {
+        // Without its table the frequency pick and the weak-first pick's new syllables are
+        // uniform, as in the window, which says so too.
+        TFrequencyTable frequency;
+        AnsiString message;
         if (frequency.LoadFromFile(ProgramPaths().DataFile(kFrequencyFile), message))
-            for (int line : answerable)
-                picker.Frequency.push_back(frequency.WeightOf(syllables[line]));
+            picker.SetFrequency(frequency, syllables);
         else
             err << Utf8(message) << '\n';
     }
     TWeakTable weak;
     if (picker.Mode == TPickMode::WeakFirst) {
-        weak.Reset(record, syllables);
+        weak.Reset(record, syllables, whole);
         picker.Weak = [&weak](int line) { return weak.Info(line); };
         picker.Draw = weak.Draws();
     }
@@ -74,7 +67,6 @@ bool PickWeights(const AnsiString &scheme, const TStringList &syllables,
     weights.assign(size_t(syllables.Count()), 0.0);
     for (size_t i = 0; i < answerable.size(); ++i)
         weights[size_t(answerable[i])] = largest > 0 ? answerableWeights[i] / largest : 0;
-    return true;
 }
 
 } // namespace
@@ -97,15 +89,27 @@ int PrintStats(const AnsiString &scheme, std::ostream &out, std::ostream &err)
         err << Utf8(error) << '\n';
         return 1;
     }
+    // The codes tell which lines can be asked, and the whole syllables which borrow no confidence
+    // from their parts; without the scheme there are no weights and no such syllables.
+    std::vector<AnsiString> codes;
+    TStringList whole;
+    bool weighed = true;
+    try {
+        codes = CodesOf(scheme, syllables, nullptr, &whole);
+    } catch (const Exception &e) {
+        err << Utf8(e.Message()) << '\n';
+        weighed = false;
+    }
     std::vector<double> weights;
-    const bool weighed = PickWeights(scheme, syllables, record, weights, err);
+    if (weighed)
+        PickWeights(syllables, codes, whole, record, weights, err);
     for (int i = 0; i < syllables.Count(); ++i) {
         const AnsiString &syllable = syllables[i];
         const TStat stat = TSchemeRecord::Find(record.Syllables, syllable);
         const auto median = medians.find(syllable);
         out << Utf8(syllable) << '\t' << stat.n << '\t' << stat.m << '\t'
             << (median == medians.end() ? std::string() : std::to_string(median->second)) << '\t'
-            << Decimals(record.ConfidenceOf(syllable)) << '\t'
+            << Decimals(record.ConfidenceOf(syllable, whole.IndexOf(syllable) >= 0)) << '\t'
             << (weighed ? Decimals(weights[size_t(i)]) : std::string()) << '\n';
     }
     out.flush();

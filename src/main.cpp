@@ -123,6 +123,8 @@ TfrmMain::TfrmMain()
     OnClose = [this] { FormClose(); };
     OnFirstPaint = [this] { FormFirstPaint(); };
     OnDeactivate = [this] { FormDeactivate(); };
+    // Back from elsewhere: the attempt on the screen was not read from its showing.
+    OnReturn = [this] { FRecorder.Away(); };
 }
 
 TfrmMain::~TfrmMain()
@@ -214,10 +216,9 @@ void TfrmMain::NextSyllable()
     if (FAnswerable->empty())
         throw Exception(Ansi("双拼方案“") + FSchemeName +
                         Ansi("”不能为音节表 py.txt 中的任何音节给出两个键的编码，无法开始练习。"));
-    if (FPicker.Mode == TPickMode::Frequent && FPicker.Frequency.empty() &&
+    if (FPicker.Mode != TPickMode::Random && FPicker.Frequency.empty() &&
         !FrequencyTable().Empty())
-        for (int line : *FAnswerable)
-            FPicker.Frequency.push_back(FFrequency.WeightOf((*FSyllables)[line]));
+        FPicker.SetFrequency(FFrequency, *FSyllables);
     if (FPicker.Mode == TPickMode::WeakFirst && !FWeakRead)
         ReadWeakTable();
     const AnsiString syllable = (*FSyllables)[(*FAnswerable)[FPicker.Pick(*FAnswerable)]];
@@ -241,7 +242,7 @@ void TfrmMain::ReadWeakTable()
     // A record that cannot be read is told once by the store that writes it; until then the
     // pick knows nothing, as for a new learner.
     ReadRecord(ProgramPaths().RecordFile, FSchemeName, record, error);
-    FWeak.Reset(record, *FSyllables);
+    FWeak.Reset(record, *FSyllables, *FWholeSyllables);
     FPicker.Weak = [this](int line) { return FWeak.Info(line); };
     // Draw numbers only grow, so that nothing shown this session looks shown in the future.
     FPicker.Draw = std::max(FPicker.Draw, FWeak.Draws());
@@ -489,6 +490,7 @@ void TfrmMain::P1Click()
     if (FSyllables)
         for (int i = 0; i < FSyllables->Count(); ++i)
             request.Syllables.emplace_back((*FSyllables)[i], CodeOf((*FSyllables)[i]));
+    request.WholeSyllables = FWholeSyllables.get();
     request.Keys = KB;
     request.Recorder = &FRecorder;
     request.Cleared = [this] { RecordCleared(); };

@@ -10,10 +10,12 @@
 
 #include "Fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <random>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -117,34 +119,76 @@ TEST(Pick, ShownRecentlyMeansTheLastTenOrTheLastOne)
             << c.last << " " << c.draw << " " << c.answerable;
 }
 
-TEST(Relearn, AMissComesBackAfterThreeOthersAtMostTwice)
+TEST(Pick, NewLineChanceTable)
 {
-    TRelearn relearn;
-    relearn.Answered(7, 0, true);
-    for (long long draw : {1, 2, 3})
-        EXPECT_EQ(relearn.Due(draw), -1) << draw;
-    EXPECT_EQ(relearn.Due(4), 7);
-    relearn.Answered(7, 4, true); // missed again: once more
-    for (long long draw : {5, 6, 7})
-        EXPECT_EQ(relearn.Due(draw), -1) << draw;
-    EXPECT_EQ(relearn.Due(8), 7);
-    relearn.Answered(7, 8, true); // the second comeback was the last
-    EXPECT_EQ(relearn.Due(12), -1);
-    EXPECT_EQ(relearn.Due(1000), -1);
+    const struct
+    {
+        int answerable, seen, weak;
+        double chance;
+    } cases[] = {
+        {405, 0, 0, 1},   {405, 405, 0, 0},  {405, 405, 405, 0}, {10, 5, 0, 0.5},
+        {10, 5, 5, 0.1},  {10, 4, 1, 0.4},   {1, 0, 0, 1},       {2, 1, 1, 0.1},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(NewLineChance(c.answerable, c.seen, c.weak), c.chance, 1e-12)
+            << c.answerable << " " << c.seen << " " << c.weak;
 }
 
-TEST(Relearn, ACleanAnswerEndsItAndTheLongestWaitingComesFirst)
+// The ladder of one syllable as a table of draws: each row is the answer at a draw, and the next
+// draw it is due at (none in between), or -1 for never again.
+TEST(Relearn, TheLadderAsATableOfDraws)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<std::tuple<long long, bool, long long>> rows; // draw, missed, next due
+    } ladders[] = {
+        {"a miss, then clean answers: after 3 others, after 10 more, after 30 more",
+         {{0, true, 4}, {4, false, 15}, {15, false, 46}, {46, false, -1}}},
+        {"a miss on the way starts it over",
+         {{0, true, 4}, {4, false, 15}, {15, true, 19}, {19, false, 30}, {30, false, 61},
+          {61, false, -1}}},
+        {"a clean showing before it is due is the next rung",
+         {{0, true, 4}, {2, false, 13}, {13, false, 44}, {44, false, -1}}},
+        {"the first three misses of a session start a ladder, the fourth none",
+         {{0, true, 4}, {4, true, 8}, {8, true, 12}, {12, true, -1}, {13, false, -1}}},
+        {"a clean answer off the ladder starts nothing", {{0, false, -1}}},
+    };
+    for (const auto &ladder : ladders) {
+        TRelearn relearn;
+        const auto all = [](int) { return true; };
+        for (const auto &[draw, missed, due] : ladder.rows) {
+            relearn.Answered(7, draw, missed);
+            const long long until = due < 0 ? draw + 100 : due;
+            for (long long d = draw + 1; d < until; ++d)
+                ASSERT_EQ(relearn.Due(d, all), -1) << ladder.name << ": at " << d;
+            if (due >= 0) {
+                EXPECT_TRUE(relearn.AnyDue(due)) << ladder.name;
+                EXPECT_EQ(relearn.Due(due, all), 7) << ladder.name << ": at " << due;
+            }
+        }
+    }
+}
+
+TEST(Relearn, TheLongestWaitingFirstAmongTheLinesAskedAndANewSessionCountsAgain)
 {
     TRelearn relearn;
-    relearn.Answered(3, 0, false); // clean: nothing to come back to
-    EXPECT_EQ(relearn.Due(100), -1);
     relearn.Answered(3, 0, true);
     relearn.Answered(5, 1, true);
-    EXPECT_EQ(relearn.Due(5), 3);
+    const auto all = [](int) { return true; };
+    EXPECT_EQ(relearn.Due(5, all), 3);
+    EXPECT_EQ(relearn.Due(5, [](int line) { return line != 3; }), 5); // 3 is not asked now
+    EXPECT_EQ(relearn.Due(5, [](int) { return false; }), -1);
     relearn.Answered(3, 5, false);
-    EXPECT_EQ(relearn.Due(6), 5);
-    relearn.Answered(5, 6, false);
-    EXPECT_EQ(relearn.Due(1000), -1);
+    EXPECT_EQ(relearn.Due(6, all), 5);
+
+    for (long long draw : {10, 20, 30})
+        relearn.Answered(9, draw, true);
+    relearn.Answered(9, 40, true); // a fourth miss: no ladder
+    EXPECT_EQ(relearn.Due(100, [](int line) { return line == 9; }), -1);
+    relearn.Clear();
+    relearn.Answered(9, 200, true); // a new session: a ladder again
+    EXPECT_EQ(relearn.Due(204, all), 9);
 }
 
 TEST(Picker, RandomAsksTheSourceOnceForAnyOfTheLines)
@@ -199,14 +243,15 @@ TEST(Picker, FrequentWithoutATableIsUniform)
     Seam().Random = nullptr;
 }
 
-TEST(Picker, WeakFirstStartsUniformForANewLearnerApartFromTheLastShown)
+TEST(Picker, WeakFirstStartsByFrequencyForANewLearnerApartFromTheLastShown)
 {
     TSeededRandom random(2);
     TPicker picker;
     picker.Mode = TPickMode::WeakFirst;
     std::vector<double> weights;
     picker.Weights(Lines(30), weights);
-    EXPECT_EQ(weights, std::vector<double>(30, 1.0));
+    for (double w : weights) // no frequency table: uniform
+        EXPECT_NEAR(w, 1.0 / 30, 1e-12);
 
     std::vector<int> shown;
     for (int i = 0; i < 10; ++i)
@@ -215,7 +260,7 @@ TEST(Picker, WeakFirstStartsUniformForANewLearnerApartFromTheLastShown)
     picker.Weights(Lines(30), weights);
     for (int i = 0; i < 30; ++i) {
         const bool recent = std::find(shown.begin(), shown.end(), i) != shown.end();
-        EXPECT_EQ(weights[size_t(i)], recent ? 0.0 : 1.0) << i;
+        EXPECT_NEAR(weights[size_t(i)], recent ? 0.0 : 1.0 / 20, 1e-12) << i;
     }
 
     TPicker few;
@@ -223,24 +268,140 @@ TEST(Picker, WeakFirstStartsUniformForANewLearnerApartFromTheLastShown)
     const int last = few.Pick(Lines(19));
     few.Weights(Lines(19), weights);
     for (int i = 0; i < 19; ++i)
-        EXPECT_EQ(weights[size_t(i)], i == last ? 0.0 : 1.0) << i;
+        EXPECT_NEAR(weights[size_t(i)], i == last ? 0.0 : 1.0 / 18, 1e-12) << i;
 }
 
-TEST(Picker, WeakFirstBringsAMissBackAfterThreeOthersAtMostTwice)
+// New syllables come in frequency order: with weights that halve from line to line, a new
+// learner's first draws are the common lines, each one once.
+TEST(Picker, WeakFirstDrawsNewLinesInFrequencyOrder)
+{
+    TSeededRandom random(5);
+    TPicker picker;
+    picker.Mode = TPickMode::WeakFirst;
+    // The lines of py.txt 100 to 139, most frequent first.
+    std::vector<int> lines;
+    picker.Frequency.assign(140, 0);
+    for (int i = 0; i < 40; ++i) {
+        lines.push_back(100 + i);
+        picker.Frequency[size_t(100 + i)] = std::ldexp(1.0, 40 - i);
+    }
+    std::set<int> seen; // answered, as the record would tell
+    picker.Weak = [&seen](int line) {
+        TWeakInfo info;
+        info.Seen = seen.count(line) > 0;
+        info.Confidence = info.Seen ? 0.9 : 0;
+        info.Last = -1;
+        return info;
+    };
+    std::vector<int> first;
+    for (int i = 0; i < 6; ++i) {
+        const int line = lines[size_t(picker.Pick(lines))];
+        first.push_back(line);
+        seen.insert(line);
+    }
+    std::sort(first.begin(), first.end());
+    // Six of the seven most frequent: a seen one comes back only with 1 - p_new, and the last
+    // shown wait.
+    EXPECT_EQ(std::set<int>(first.begin(), first.end()).size(), 6u);
+    EXPECT_LE(first.back(), 106);
+}
+
+// The chance of each line at the next draw, worked by hand: p_new = 0.1 + 0.4 * 2 / 3, new lines
+// by frequency, seen lines by W = 0.15 + 0.85 need.
+TEST(Picker, WeakFirstWeightsAreTheChancesAtTheNextDraw)
+{
+    TSeededRandom random(6);
+    TPicker picker;
+    picker.Mode = TPickMode::WeakFirst;
+    picker.Draw = 1000;
+    picker.Frequency = {0, 0, 0, 3, 1}; // by line: lines 3 and 4 are new
+    // Line 0 mastered and shown long ago (need 0.5 from staleness, W 0.575); line 1 weak, c 0.2
+    // (W 0.83); line 2 c 0.6, shown 2 draws ago (age 2 / 10: need 0.4, W 0.49).
+    picker.Weak = [](int line) {
+        const TWeakInfo infos[] = {{0.9, 10, true, false},
+                                   {0.2, 10, true, true},
+                                   {0.6, 998, true, false},
+                                   {0, -1, false, false},
+                                   {0, -1, false, false}};
+        return infos[line];
+    };
+    std::vector<double> weights;
+    picker.Weights(Lines(5), weights);
+    const double pNew = 0.1 + 0.4 * 2 / 3, sumW = 0.575 + 0.83 + 0.49;
+    const std::vector<double> expected = {(1 - pNew) * 0.575 / sumW, (1 - pNew) * 0.83 / sumW,
+                                          (1 - pNew) * 0.49 / sumW, pNew * 3 / 4, pNew / 4};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(weights[i], expected[i], 1e-12) << i;
+
+    // Drawn as often as the chances say: a fresh picker each time, so nothing is left out.
+    std::vector<int> drawn(5, 0);
+    const int draws = 20000;
+    for (int i = 0; i < draws; ++i) {
+        TPicker fresh = picker;
+        ++drawn[size_t(fresh.Pick(Lines(5)))];
+    }
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(drawn[i], draws * expected[i],
+                    4 * std::sqrt(draws * expected[i] * (1 - expected[i])))
+            << i;
+
+    // All seen: no new line is drawn; none seen: only new ones.
+    picker.Weak = [](int) { return TWeakInfo{0.5, 10, true, false}; };
+    picker.Weights(Lines(5), weights);
+    for (double w : weights)
+        EXPECT_NEAR(w, 0.2, 1e-12);
+    picker.Weak = nullptr;
+    picker.Weights(Lines(5), weights);
+    EXPECT_EQ(weights, (std::vector<double>{0, 0, 0, 0.75, 0.25}));
+}
+
+// The ladder through the picker, as a table of draws, for a learner who answers everything else
+// right: the missed line comes back at draws 4, 15 and 46 and not in between.
+TEST(Picker, WeakFirstBringsAMissBackUpTheLadder)
 {
     TSeededRandom random(3);
     TPicker picker;
     picker.Mode = TPickMode::WeakFirst;
-    const int missed = picker.Pick(Lines(30));
-    for (int comeback = 0; comeback < 2; ++comeback) {
-        picker.Missed();
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NE(picker.Pick(Lines(30)), missed) << comeback << " " << i;
-        EXPECT_EQ(picker.Pick(Lines(30)), missed) << comeback;
-    }
+    const std::vector<int> lines = Lines(2000); // so that a random draw of it is unlikely
+    const int missed = picker.Pick(lines);
     picker.Missed();
-    for (int i = 0; i < 10; ++i) // no third comeback, and it is one of the last ten
-        EXPECT_NE(picker.Pick(Lines(30)), missed) << i;
+    std::vector<long long> back;
+    for (long long draw = 1; draw < 80; ++draw)
+        if (picker.Pick(lines) == missed)
+            back.push_back(draw);
+    EXPECT_EQ(back, (std::vector<long long>{4, 15, 46}));
+}
+
+// The picker keeps its memory by line of py.txt: the caller may give another choice of lines at
+// each draw, and a relearn ask waits while its line is not among them.
+TEST(Picker, WeakFirstRemembersLinesNotPlacesInTheList)
+{
+    TSeededRandom random(7);
+    TPicker picker;
+    picker.Mode = TPickMode::WeakFirst;
+    std::vector<int> lines;
+    for (int line = 200; line < 260; ++line)
+        lines.push_back(line);
+    const int missed = lines[size_t(picker.Pick(lines))];
+    picker.Missed();
+    std::vector<int> shown;
+    for (int draw = 1; draw <= 6; ++draw) {
+        // Each draw another order, and at draws 4 and 5 without the missed line.
+        std::vector<int> now = lines;
+        std::rotate(now.begin(), now.begin() + draw * 7, now.end());
+        if (draw == 4 || draw == 5)
+            now.erase(std::find(now.begin(), now.end(), missed));
+        shown.push_back(now[size_t(picker.Pick(now))]);
+        if (draw <= 5) {
+            EXPECT_NE(shown.back(), missed) << draw;
+        }
+        // A line shown is left out by its number, wherever it stands next time.
+        std::vector<double> weights;
+        picker.Weights(lines, weights);
+        const auto at = std::find(lines.begin(), lines.end(), shown.back()) - lines.begin();
+        EXPECT_EQ(weights[size_t(at)], 0.0) << draw;
+    }
+    EXPECT_EQ(shown.back(), missed); // due at 4, asked once it is listed again
 }
 
 TEST(Picker, WeakFirstLeavesOutOnlyThisSessionsLastButAgesFromTheRecord)
@@ -248,14 +409,18 @@ TEST(Picker, WeakFirstLeavesOutOnlyThisSessionsLastButAgesFromTheRecord)
     TPicker picker;
     picker.Mode = TPickMode::WeakFirst;
     picker.Draw = 100;
-    // Every syllable known well; line 0 was the last one shown before this session, line 1 long
-    // before, the rest never.
-    picker.Weak = [](int line) { return TWeakInfo{1.0, line == 0 ? 99 : line == 1 ? 40 : -1}; };
+    // Every syllable seen and known well; line 0 was the last one shown before this session,
+    // line 1 long before, the rest never.
+    picker.Weak = [](int line) {
+        return TWeakInfo{1.0, line == 0 ? 99 : line == 1 ? 40 : -1, true, false};
+    };
     std::vector<double> weights;
     picker.Weights(Lines(30), weights);
-    EXPECT_NEAR(weights[0], 0.15 + 0.85 / 60, 1e-9); // shown one draw ago: hardly stale
-    EXPECT_NEAR(weights[1], 0.575, 1e-9);            // 60 draws ago: as stale as can be
-    EXPECT_NEAR(weights[2], 0.575, 1e-9);
+    // All seen: every chance is W over the sum of W.
+    const double sum = 0.15 + 0.85 / 60 + 29 * 0.575;
+    EXPECT_NEAR(weights[0], (0.15 + 0.85 / 60) / sum, 1e-9); // shown one draw ago: hardly stale
+    EXPECT_NEAR(weights[1], 0.575 / sum, 1e-9);              // 60 draws ago: as stale as can be
+    EXPECT_NEAR(weights[2], 0.575 / sum, 1e-9);
 }
 
 TEST(Picker, WeakFirstDrawsAWeakSyllableAsOftenAsItsWeightSays)
@@ -265,7 +430,7 @@ TEST(Picker, WeakFirstDrawsAWeakSyllableAsOftenAsItsWeightSays)
     picker.Mode = TPickMode::WeakFirst;
     picker.Draw = 1000;
     // Line 5 is weak; the others are well known and were shown long ago.
-    picker.Weak = [](int line) { return TWeakInfo{line == 5 ? 0.1 : 0.95, 900}; };
+    picker.Weak = [](int line) { return TWeakInfo{line == 5 ? 0.1 : 0.95, 900, true, line == 5}; };
     std::vector<double> weights;
     double expected = 0, variance = 0;
     int drawn = 0;

@@ -129,7 +129,7 @@ TEST(ProgressModel, CellsShowConfidencePaleWhenThinAndOutlinedWhenNeverSeen)
 
     const TCell &bang = CellOf(grid, "bang");
     EXPECT_DOUBLE_EQ(bang.Confidence, Confidence(record.Syllables["bang"], record.Initials["b"],
-                                                 record.Finals["ang"]));
+                                                 record.Finals["ang"], false));
     EXPECT_EQ(bang.Fill, ConfidenceColor(bang.Confidence));
     EXPECT_FALSE(bang.Pale);
     EXPECT_FALSE(bang.Outline);
@@ -233,7 +233,7 @@ TEST(ProgressModel, GroupsAndTheWeakestEight)
     std::vector<AnsiString> weakest;
     for (const TWeakSyllable &item : progress.Weakest) {
         weakest.push_back(item.Syllable + " " + item.Code);
-        EXPECT_DOUBLE_EQ(item.Confidence, record.ConfidenceOf(item.Syllable));
+        EXPECT_DOUBLE_EQ(item.Confidence, record.ConfidenceOf(item.Syllable, false));
     }
     // dong and gua (e = 1) first, dong with more answers before gua, then bang, jia, zhang, the
     // mastered ones last, ba before pa as listed; never-answered syllables are not listed.

@@ -6,12 +6,14 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -558,6 +560,7 @@ protected:
         Seam().WallClock = [] { return kDay1; };
         StartWindow();
         form->FormFirstPaint();
+        QApplication::processEvents(); // shown and given the keys before the learner types
     }
     void Type(long long after, const char *keys)
     {
@@ -573,16 +576,17 @@ TEST_F(TRecordingWindowTest, EachAnsweredSyllableIsOneRowWithItsTimesKeysAndLitF
     Start("[常规]\r\n提示方式=出错后\r\n已打开菜单=1\r\n");
     EXPECT_FALSE(form->lbl4.Visible());
     Type(700, "v");
-    Type(300, "l"); // clean, nothing lit
+    Type(300, "l"); // clean, nothing lit; the first after start-up, so untimed
     EXPECT_TRUE(form->lbl4.Visible());
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 1，一次答对 100%，每个音节 1.0 秒"));
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 1，一次答对 100%"));
     Type(900, "x"); // wrong first key: from now on lit
     Type(400, "v");
     Type(500, "k"); // wrong second key
     Type(200, "l");
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 50%，每个音节 1.5 秒"));
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 50%，每个音节 2.0 秒"));
     Type(100, "vl");
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 3，一次答对 67%，每个音节 1.0 秒"));
+    // The median of 2,000 and 100 ms.
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 3，一次答对 67%，每个音节 1.1 秒"));
     Type(5000, "v"); // left unanswered at close
     form->Close();
 
@@ -590,7 +594,7 @@ TEST_F(TRecordingWindowTest, EachAnsweredSyllableIsOneRowWithItsTimesKeysAndLitF
                                  " FROM attempt ORDER BY id");
     ASSERT_EQ(rows.size(), 3u);
     const QVariantList expected[] = {
-        {"zhuang", "vl", 2, kDay1, 700, 300, 0, 0, 0},
+        {"zhuang", "vl", 2, kDay1, 700, 300, 0, 0, 1},
         {"zhuang", "vl", 2, kDay1, 1300, 700, 1, 1, 0},
         {"zhuang", "vl", 2, kDay1, 100, 0, 0, 0, 0},
     };
@@ -630,18 +634,55 @@ TEST_F(TRecordingWindowTest, TabIsAMissOfBothKeysAndKeysWithModifiersAreNothing)
     EXPECT_EQ(r.Keys.at("l").m, 1);
 }
 
+// The first attempt after start-up, after the window gets the keys back and after its menu closes
+// was not read from the moment it was shown: its time is not used, its misses are.
+TEST_F(TRecordingWindowTest, TheFirstAttemptAfterStartUpOrAfterComingBackIsNotTimed)
+{
+    Start();
+    Type(500, "x"); // a wrong key at start-up
+    Type(500, "vl");
+    Type(500, "vl");
+    // Another window takes the keys, a syllable is asked meanwhile (as after a scheme chosen in
+    // a dialog), and the window gets the keys back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    form->NextSyllable();
+    form->Handle()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->Handle()->isActiveWindow());
+    Type(500, "vl");
+    Type(500, "vl");
+    // The menu opens and closes.
+    form->pm1.Handle()->popup(form->Handle()->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    form->pm1.Handle()->hide();
+    QApplication::processEvents();
+    Type(500, "vl");
+    Type(500, "vl");
+    form->Close();
+    EXPECT_EQ(Rows(Db(), "SELECT away FROM attempt ORDER BY id"),
+              (std::vector<QVariantList>{{1}, {0}, {1}, {0}, {1}, {0}}));
+    const TSchemeRecord r = ReadBack(Db());
+    EXPECT_EQ(r.Syllables.at("zhuang").n, 6);
+    EXPECT_EQ(r.Syllables.at("zhuang").m, 1); // the miss at start-up counts
+    EXPECT_EQ(r.Syllables.at("zhuang").k, 3);
+}
+
 TEST_F(TRecordingWindowTest, LeavingTheWindowMakesTheTimeUnusable)
 {
     Start();
+    Type(500, "vl"); // the first after start-up: untimed
     Type(500, "v");
     form->FormDeactivate();
     Type(500, "l");
     Type(500, "vl");
     form->Close();
     EXPECT_EQ(Rows(Db(), "SELECT away FROM attempt ORDER BY id"),
-              (std::vector<QVariantList>{{1}, {0}}));
+              (std::vector<QVariantList>{{1}, {1}, {0}}));
     const TSchemeRecord r = ReadBack(Db());
-    EXPECT_EQ(r.Syllables.at("zhuang").n, 2);
+    EXPECT_EQ(r.Syllables.at("zhuang").n, 3);
     EXPECT_EQ(r.Syllables.at("zhuang").k, 1);
 }
 
@@ -746,10 +787,10 @@ TEST(StatsCommand, PrintsEveryLineOfTheSyllableListInOrder)
                        Answer("qiu", "qq", 300, 300, {}, kDay1, "自然码")});
     out.str("");
     EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0);
-    // zhuang: e = 1/3, t = (600 + 340) / 2 = 470, so c = 3 * (2/3 * (1 - 130/1160)) / 5.
+    // zhuang: e = 1/3, t = (600 + 340) / 2 = 470, so c = 3 * (2/3 * (0.5 + 0.5 (1 - 130/1160))) / 5.
     char zhuang[100];
     std::snprintf(zhuang, sizeof zhuang, "zhuang\t3\t1\t1200\t%.3f\t1.000\n",
-                  3 * (2.0 / 3 * (1 - 130.0 / 1160)) / 5);
+                  3 * (2.0 / 3 * (0.5 + 0.5 * (1 - 130.0 / 1160))) / 5);
     EXPECT_EQ(out.str(), std::string(zhuang) +
                              "qiu\t1\t0\t\t0.333\t1.000\n"
                              "ang\t0\t0\t\t0.000\t1.000\n" +
@@ -783,30 +824,49 @@ TEST(StatsCommand, LastColumnIsThePickWeightUnderTheSavedMode)
 {
     TAppFolder folder;
     folder.CopyShippedData();
-    folder.Write("py.txt", "ba\r\nbo\r\ntang\r\nzhang\r\nzhi\r\nbang\r\nqiu\r\nxyz\r\n");
+    folder.Write("py.txt", "ba\r\nbo\r\ntang\r\nzhang\r\nzhi\r\nbang\r\nqiu\r\nang\r\nxyz\r\n");
     // Syllables it lacks weigh as its lightest, 100.
-    folder.Write("freq.txt", Ansi("ba=400=八\r\ntang=100=汤\r\nzhi=800=之\r\n"));
-    TStoreRun().Write(folder.Path() + "Morvaunt.db", KnownRecord());
+    folder.Write("freq.txt", Ansi("ba=400=八\r\ntang=100=汤\r\nzhi=800=之\r\nbang=300=帮\r\n"));
+    // The known record, then five fluent answers of an, so that the syllables without a consonant
+    // initial have a known initial: draws 1 to 18.
+    std::vector<TAttempt> answers = KnownRecord();
+    for (int i = 0; i < 5; ++i)
+        answers.push_back(Answer("an", "an", 400, 400));
+    TStoreRun().Write(folder.Path() + "Morvaunt.db", answers);
 
-    // The weak-first weights, 0.15 + 0.85 max(1 - c, staleness) over 7 answerable lines at draw
-    // 13, worked out by hand from learning.md and scaled by qiu's 1:
-    // ba: c 0.600, shown 3 draws ago: 0.490. bo: two answers, one missed: 0.817.
-    // tang: 0.538. zhang: borrows from zh and ang, answered 5 times each: c 0.591, 0.498.
-    // zhi: c 0.600 but shown 11 draws ago, so stale: 0.575. bang: never shown, c 0.904 from
-    // b and ang, stale: 0.575. qiu: never shown, no parts known: 1. xyz: no code: 0.
+    // Worked by hand from learning.md, c_raw = (1 - e)(0.5 + 0.5 sp), sp = 1 - (t - 340) / 1160:
+    // ba: n 3, e 0, t 313 (sp 1): c_raw 1; b has n 5 but a only 3, so no prior: c = 3 / 5 = 0.600.
+    // bo: n 2, e 0.5, t 500 (sp 0.862): c_raw 0.466; o has n 2: c = 0.931 / 4 = 0.233, weak.
+    // tang: n 3, e 0, t 450 (the away answer untimed; sp 0.905): c_raw 0.953, t n 3: c 0.572.
+    // zhang: n 2, e 0.5, t 650: c_raw 0.433; zh (n 5, c_raw 0.991) and ang (n 5, c_raw 0.963)
+    // lend 0.977: c = (0.866 + 1.954) / 4 = 0.646.
+    // zhi: n 3, fluent: c_raw 1, i has n 3: c = 0.600.
+    // bang: never answered, b and ang lend (1 + 0.963) / 2: c = 0.952.
+    // qiu: never answered, q unknown: 0. ang: never answered, and given whole ('ang=ah): though
+    // its parts, "" and ang, have n 5 each it borrows nothing: 0 (it would be 0.958).
+    // Eight answerable lines (xyz has no code) at draw 18; seen: ba, bo, tang, zhang, zhi, of them
+    // bo weak, so p_new = 0.1 + 0.4 * 4 / 5 = 0.42.
+    // Seen, W = 0.15 + 0.85 max(1 - c, min(0.5, age / 16)), age = 18 - the draw it was shown at:
+    // ba (age 8) 0.575, bo (age 9) 0.802, tang (age 6) 0.514, zhang (age 7) 0.522,
+    // zhi (age 16) 0.575; sum 2.988; each (1 - 0.42) W / 2.988.
+    // New, by frequency: bang 300, qiu 100, ang 100; each 0.42 f / 500: bang 0.252 the largest.
+    // Scaled by bang's 0.252: ba 0.443, bo 0.618, tang 0.396, zhang 0.402, zhi 0.443, bang 1,
+    // qiu 0.333, ang 0.333.
     const struct
     {
         const char *Settings; // UTF-8
         std::vector<const char *> Weights;
     } cases[] = {
-        {"", {"1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "0.000"}},
+        {"", {"1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "0.000"}},
         {"[常规]\r\n选题方式=随机\r\n",
-         {"1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "0.000"}},
+         {"1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "0.000"}},
         {"[常规]\r\n选题方式=薄弱优先\r\n",
-         {"0.490", "0.817", "0.538", "0.498", "0.575", "0.575", "1.000", "0.000"}},
+         {"0.443", "0.618", "0.396", "0.402", "0.443", "1.000", "0.333", "0.333", "0.000"}},
         {"[常规]\r\n选题方式=常用优先\r\n",
-         {"0.500", "0.125", "0.125", "0.125", "1.000", "0.125", "0.125", "0.000"}},
+         {"0.500", "0.125", "0.125", "0.125", "1.000", "0.375", "0.125", "0.125", "0.000"}},
     };
+    const std::vector<std::string> confidences = {"0.600", "0.233", "0.572", "0.646", "0.600",
+                                                  "0.952", "0.000", "0.000", "0.000"};
     for (const auto &c : cases) {
         folder.Write("Morvaunt.ini", Ansi(c.Settings));
         std::ostringstream out, err;
@@ -814,11 +874,17 @@ TEST(StatsCommand, LastColumnIsThePickWeightUnderTheSavedMode)
         EXPECT_EQ(err.str(), "") << c.Settings;
         std::istringstream lines(out.str());
         std::string line;
-        std::vector<std::string> weights;
-        while (std::getline(lines, line))
+        std::vector<std::string> weights, cs;
+        while (std::getline(lines, line)) {
+            // The columns stay as they were: six, the confidence fifth and the weight last.
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
             weights.push_back(line.substr(line.rfind('\t') + 1));
+            const size_t end = line.rfind('\t');
+            cs.push_back(line.substr(line.rfind('\t', end - 1) + 1, end - line.rfind('\t', end - 1) - 1));
+        }
         EXPECT_EQ(weights, std::vector<std::string>(c.Weights.begin(), c.Weights.end()))
             << c.Settings;
+        EXPECT_EQ(cs, confidences) << c.Settings;
     }
 
     // Without its table the frequency pick is uniform, and says why.
@@ -978,8 +1044,8 @@ TEST_F(TRecordTest, WeakTableCountsAnAnswerAsTheStoreDoes)
         lines.Add(syllable);
 
     TWeakTable stored, counted;
-    stored.Reset(ReadBack(File()), lines);
-    counted.Reset(TSchemeRecord(), lines);
+    stored.Reset(ReadBack(File()), lines, TStringList());
+    counted.Reset(TSchemeRecord(), lines, TStringList());
     for (const TAttempt &a : answers)
         counted.Add(a);
     EXPECT_EQ(counted.Draws(), 15);
@@ -987,6 +1053,8 @@ TEST_F(TRecordTest, WeakTableCountsAnAnswerAsTheStoreDoes)
     for (int line = 0; line < lines.Count(); ++line) {
         EXPECT_DOUBLE_EQ(counted.Info(line).Confidence, stored.Info(line).Confidence) << line;
         EXPECT_EQ(counted.Info(line).Last, stored.Info(line).Last) << line;
+        EXPECT_EQ(counted.Info(line).Seen, stored.Info(line).Seen) << line;
+        EXPECT_EQ(counted.Info(line).Weak, stored.Info(line).Weak) << line;
     }
     EXPECT_EQ(stored.Info(0).Last, 13);        // ba, answered 14th, was shown at draw 13
     EXPECT_EQ(stored.Info(5).Last, -1);        // bang, never

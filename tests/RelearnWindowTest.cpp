@@ -59,18 +59,18 @@ protected:
     bool copied = false;
 };
 
-TEST_F(TRelearnWindowTest, ASyllableMissedInTheWindowComesBackAfterThreeOthers)
+// The ladder in the window: back after three others, and once answered right, after ten more.
+TEST_F(TRelearnWindowTest, ASyllableMissedInTheWindowComesBackAfterThreeOthersThenAfterTenMore)
 {
     for (int missAt : {0, 1}) {
         SCOPED_TRACE(missAt == 0 ? "missed in the first slot" : "missed in the second slot");
         Start();
         const AnsiString missed = Shown();
         const int beeps = seam.Beeps;
-        const std::vector<AnsiString> next = ShownAfter(missAt, 4);
+        const std::vector<AnsiString> next = ShownAfter(missAt, 15);
         EXPECT_EQ(seam.Beeps, beeps + 1) << "one wrong key";
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NE(next[size_t(i)], missed) << "shown " << i + 1 << " after";
-        EXPECT_EQ(next[3], missed);
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(next[size_t(i)] == missed, i == 3 || i == 14) << "shown " << i + 1 << " after";
         EXPECT_TRUE(seam.Errors.empty());
         form->Close();
         TearDown();

@@ -25,30 +25,41 @@ TEST(StatsTest, SpeedIsLinearBetweenFluentAndStuck)
         EXPECT_NEAR(Speed(row.ms), row.speed, 1e-12) << row.ms;
 }
 
+// c_raw = (1 - e) * (0.5 + 0.5 * sp); c = (n * c_raw + 2 * c_prior) / (n + 2), the prior the mean
+// of the parts' raw confidence once both have n >= 5, and none for a syllable given whole.
 TEST(StatsTest, ConfidenceTable)
 {
     const TStat none;
     const TStat knownPart = Stat(5, 0, 340);   // raw 1
-    const TStat halfPart = Stat(20, 0.5, 340); // raw 0.5
+    const TStat halfPart = Stat(20, 0.5, 340); // raw 0.5 * 1 = 0.5
     const TStat thinPart = Stat(4, 0, 340);    // fewer than five answers: lends nothing
     const struct
     {
         const char *name;
         TStat syllable, initial, final;
+        bool whole;
         double c;
     } rows[] = {
-        {"never seen, parts unknown", none, none, none, 0},
-        {"never seen, parts known", none, knownPart, knownPart, 1},
-        {"never seen, one part thin", none, knownPart, thinPart, 0},
-        {"never seen, parts half and whole", none, halfPart, knownPart, 0.75},
-        {"one fluent answer, no prior", Stat(1, 0, 340), none, none, 1.0 / 3},
-        {"eight fluent answers, no prior", Stat(8, 0, 340), none, none, 0.8},
-        {"one missed answer, parts known", Stat(1, 1, 0), knownPart, knownPart, 2.0 / 3},
-        {"slow and half missed", Stat(2, 0.5, 920), none, none, 0.125},
-        {"stuck, parts known", Stat(2, 0, 1500), knownPart, knownPart, 0.5},
+        {"never seen, parts unknown", none, none, none, false, 0},
+        {"never seen, parts known", none, knownPart, knownPart, false, 1},
+        {"never seen, one part thin", none, knownPart, thinPart, false, 0},
+        {"never seen, parts half and whole", none, halfPart, knownPart, false, 0.75},
+        {"one fluent answer, no prior", Stat(1, 0, 340), none, none, false, 1.0 / 3},
+        {"eight fluent answers, no prior", Stat(8, 0, 340), none, none, false, 0.8},
+        {"one missed answer, parts known", Stat(1, 1, 0), knownPart, knownPart, false, 2.0 / 3},
+        // raw (1 - 0.5) * (0.5 + 0.5 * 0.5) = 0.375; 2 * 0.375 / 4
+        {"slow and half missed", Stat(2, 0.5, 920), none, none, false, 0.1875},
+        // raw 0.5: always right but stuck is learning, not weak
+        {"stuck, parts known", Stat(2, 0, 1500), knownPart, knownPart, false, 0.75},
+        {"stuck, many answers", Stat(18, 0, 1500), none, none, false, 0.45},
+        // a miss every time is 0, however fast
+        {"always missed, fast", Stat(18, 1, 340), none, none, false, 0},
+        {"given whole, never seen, parts known", none, knownPart, knownPart, true, 0},
+        {"given whole, two fluent answers", Stat(2, 0, 340), knownPart, knownPart, true, 0.5},
     };
     for (const auto &row : rows)
-        EXPECT_NEAR(Confidence(row.syllable, row.initial, row.final), row.c, 1e-12) << row.name;
+        EXPECT_NEAR(Confidence(row.syllable, row.initial, row.final, row.whole), row.c, 1e-12)
+            << row.name;
 }
 
 TEST(StatsTest, AveragesAreAPlainMeanFirstThenForget)

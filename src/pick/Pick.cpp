@@ -3,6 +3,7 @@
 #include "Names.h"
 
 #include <algorithm>
+#include <iterator>
 
 AnsiString PickModeName(TPickMode mode)
 {
@@ -78,27 +79,48 @@ bool ShownRecently(long long last, long long draw, int answerable)
     return last >= 0 && draw - last <= window;
 }
 
+double NewLineChance(int answerable, int seen, int weak)
+{
+    if (seen <= 0)
+        return 1;
+    if (seen >= answerable)
+        return 0;
+    return 0.1 + 0.4 * double(seen - weak) / seen;
+}
+
 void TRelearn::Answered(int line, long long draw, bool missed)
 {
     const auto item = std::find_if(FQueue.begin(), FQueue.end(),
                                    [line](const TItem &i) { return i.Line == line; });
-    if (item == FQueue.end()) {
-        if (missed)
-            FQueue.push_back({line, draw + 4, 2});
+    if (missed) {
+        if (line < 0)
+            return;
+        if (size_t(line) >= FMisses.size())
+            FMisses.resize(size_t(line) + 1, 0);
+        if (++FMisses[size_t(line)] > kLadders) {
+            // Missed again and again this session: its weight brings it back from now on.
+            if (item != FQueue.end())
+                FQueue.erase(item);
+            return;
+        }
+        const TItem start{line, draw + kGaps[0] + 1, 0};
+        if (item == FQueue.end())
+            FQueue.push_back(start);
+        else
+            *item = start;
         return;
     }
-    // Any showing of a syllable waiting to come back is one of its comebacks.
-    if (!missed || --item->Left == 0)
+    // Any clean showing of a syllable on the ladder is its next rung.
+    if (item == FQueue.end())
+        return;
+    if (++item->Rung >= int(std::size(kGaps)))
         FQueue.erase(item);
     else
-        item->DueAt = draw + 4;
+        item->DueAt = draw + kGaps[item->Rung] + 1;
 }
 
-int TRelearn::Due(long long draw) const
+bool TRelearn::AnyDue(long long draw) const
 {
-    const TItem *best = nullptr;
-    for (const TItem &item : FQueue)
-        if (item.DueAt <= draw && (!best || item.DueAt < best->DueAt))
-            best = &item;
-    return best ? best->Line : -1;
+    return std::any_of(FQueue.begin(), FQueue.end(),
+                       [draw](const TItem &item) { return item.DueAt <= draw; });
 }

@@ -14,7 +14,8 @@ int TWeakTable::Place(TItemKind kind, const AnsiString &item, const TSchemeRecor
     return found->second;
 }
 
-void TWeakTable::Reset(const TSchemeRecord &record, const TStringList &syllables)
+void TWeakTable::Reset(const TSchemeRecord &record, const TStringList &syllables,
+                       const TStringList &wholeSyllables)
 {
     FStats.clear();
     FLines.clear();
@@ -25,7 +26,8 @@ void TWeakTable::Reset(const TSchemeRecord &record, const TStringList &syllables
         AnsiString initial, final;
         SplitSyllable(syllables[i], initial, final);
         FLines.push_back({Place(ikSyllable, syllables[i], record),
-                          Place(ikInitial, initial, record), Place(ikFinal, final, record)});
+                          Place(ikInitial, initial, record), Place(ikFinal, final, record),
+                          wholeSyllables.IndexOf(syllables[i]) >= 0});
     }
 }
 
@@ -59,6 +61,8 @@ TWeakInfo TWeakTable::Info(int line) const
     const TLine &l = FLines[size_t(line)];
     const TStat &syllable = FStats[size_t(l.Syllable)];
     // The store counts the k-th answer as draw k; it was shown at draw k - 1.
-    return {Confidence(syllable, FStats[size_t(l.Initial)], FStats[size_t(l.Final)]),
-            syllable.last >= 0 ? syllable.last - 1 : -1};
+    const double c =
+        Confidence(syllable, FStats[size_t(l.Initial)], FStats[size_t(l.Final)], l.Whole);
+    return {c, syllable.last >= 0 ? syllable.last - 1 : -1, syllable.n >= 1,
+            GroupOf(syllable, c) == TGroup::Weak};
 }

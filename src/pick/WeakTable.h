@@ -15,11 +15,14 @@ class TStringList;
 class TWeakTable
 {
 public:
-    // The record read from the store, for the lines of syllables.
-    void Reset(const TSchemeRecord &record, const TStringList &syllables);
+    // The record read from the store, for the lines of syllables; wholeSyllables are those the
+    // scheme gives whole, which borrow no confidence from their parts.
+    void Reset(const TSchemeRecord &record, const TStringList &syllables,
+               const TStringList &wholeSyllables);
     // One answer of this session, counted by the store's own rule (Totals.h).
     void Add(const TAttempt &answer);
-    // Confidence of the line's syllable and the draw number it was last shown at (-1 never).
+    // Confidence of the line's syllable, the draw number it was last shown at (-1 never), and
+    // whether it was answered and is weak.
     TWeakInfo Info(int line) const;
     long long Draws() const { return FDraws; }
 
@@ -31,6 +34,7 @@ private:
     struct TLine
     {
         int Syllable, Initial, Final; // places in FStats
+        bool Whole;
     };
     std::vector<TLine> FLines;
     std::map<std::pair<int, AnsiString>, int> FPlaces; // by kind and item

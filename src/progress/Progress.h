@@ -9,6 +9,7 @@
 class TForm;
 class TKB;
 class TRecorder;
+class TStringList;
 
 // What the progress window is opened on, gathered by the trainer window.
 struct TProgressRequest
@@ -17,6 +18,7 @@ struct TProgressRequest
     AnsiString Scheme;
     AnsiString RecordFile;
     std::vector<std::pair<AnsiString, AnsiString>> Syllables; // each syllable and its code
+    const TStringList *WholeSyllables = nullptr; // those the scheme gives whole, when known
     const TKB *Keys = nullptr;     // the keyboard picture's keys and faces, when drawn
     TRecorder *Recorder = nullptr; // where the answers go, asked for the store at each use
     std::function<void()> Cleared; // the scheme's record was cleared

@@ -133,7 +133,7 @@ TGrid BuildGrid(const std::vector<TSyllableCode> &syllables, const TSchemeRecord
         const auto median = medians.find(line.Syllable);
         if (median != medians.end())
             cell.MedianMs = median->second;
-        cell.Confidence = record.ConfidenceOf(line.Syllable);
+        cell.Confidence = record.ConfidenceOf(line.Syllable, line.Whole);
         cell.Pale = cell.Stat.n < kFewAnswers;
         cell.Outline = cell.Stat.n == 0;
         if (!cell.Outline)
@@ -230,7 +230,7 @@ TProgress BuildProgress(const std::vector<TSyllableCode> &syllables, const TSche
     for (const TSyllableCode &line : syllables) {
         if (!IsTwoKeyCode(line.Code, true) || !counted.insert(line.Syllable).second)
             continue;
-        TWeakSyllable item{line.Syllable, Upper(line.Code), record.ConfidenceOf(line.Syllable),
+        TWeakSyllable item{line.Syllable, Upper(line.Code), record.ConfidenceOf(line.Syllable, line.Whole),
                            TSchemeRecord::Find(record.Syllables, line.Syllable)};
         switch (GroupOf(item.Stat, item.Confidence)) {
         case TGroup::Mastered:

@@ -18,6 +18,7 @@ struct TSyllableCode
 {
     AnsiString Syllable;
     AnsiString Code; // as typed; anything but two letters cannot be drilled
+    bool Whole = false; // the scheme gives it whole: it borrows no confidence from its parts
 };
 
 // A row or column head: an initial or a final, coloured by what is known of it.

@@ -8,6 +8,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Files.h"
+#include "toolkit/StringList.h"
 #include "toolkit/System.h"
 #include "toolkit/Timer.h"
 
@@ -268,7 +269,9 @@ void ShowProgress(const TProgressRequest &request)
                            .toString(Qt::ISODate)
                            .toStdString();
         for (const auto &[syllable, code] : request.Syllables)
-            source.Syllables.push_back({syllable, code});
+            source.Syllables.push_back(
+                {syllable, code,
+                 request.WholeSyllables && request.WholeSyllables->IndexOf(syllable) >= 0});
         if (const TKB *keys = request.Keys) {
             // The keys the picture shows: the ; key only where the scheme uses it.
             for (int slot = 0; slot < (keys->FSemicolonKey ? kKeyCount : kSemicolonSlot); ++slot) {

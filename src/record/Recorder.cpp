@@ -43,6 +43,8 @@ void TRecorder::Shown(const AnsiString &scheme, const AnsiString &syllable, cons
     FAttempt->Syllable = syllable;
     FAttempt->Code = code;
     FAttempt->HintMode = hintMode;
+    FAttempt->Away = FAwayNext;
+    FAwayNext = false;
     FAttempt->Shown = WallClockMs();
     FShownAt = MonotonicMs();
     FFirstAt = -1;
@@ -96,6 +98,8 @@ void TRecorder::Away()
 {
     if (FAttempt)
         FAttempt->Away = true;
+    else
+        FAwayNext = true;
 }
 
 AnsiString TRecorder::StatusText() const

@@ -39,7 +39,9 @@ public:
     // second key ends the attempt.
     void Right(int slot, bool lit);
     void Wrong(int slot, char pressed);
-    // The window lost the keys: this attempt's time says nothing.
+    // The learner was elsewhere (the window lost the keys or got them back, a menu or a box
+    // closed): the time of the attempt on the screen says nothing, or with none on the screen,
+    // that of the next one shown. Its misses count all the same.
     void Away();
 
     // Called with each answer as it ends, whether or not it can be stored.
@@ -52,6 +54,7 @@ private:
     AnsiString FFileName;
     std::unique_ptr<TRecordStore> FStore;
     std::optional<TAttempt> FAttempt;
+    bool FAwayNext = true; // the first attempt after start-up was not read from its showing
     long long FShownAt = 0; // monotonic ms
     long long FFirstAt = -1;
     int FAnswers = 0;

@@ -24,12 +24,12 @@ double Speed(double msPerKey)
 
 double RawConfidence(const TStat &stat)
 {
-    return stat.n == 0 ? 0 : (1 - stat.e) * Speed(stat.t);
+    return stat.n == 0 ? 0 : (1 - stat.e) * (0.5 + 0.5 * Speed(stat.t));
 }
 
-double Confidence(const TStat &syllable, const TStat &initial, const TStat &final)
+double Confidence(const TStat &syllable, const TStat &initial, const TStat &final, bool whole)
 {
-    const double prior = initial.n >= kPriorMinimum && final.n >= kPriorMinimum
+    const double prior = !whole && initial.n >= kPriorMinimum && final.n >= kPriorMinimum
                              ? (RawConfidence(initial) + RawConfidence(final)) / 2
                              : 0;
     return (syllable.n * RawConfidence(syllable) + kPriorWeight * prior) /

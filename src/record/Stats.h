@@ -22,12 +22,15 @@ constexpr int kComponentMemory = 20;
 // Fluent typing is 340 ms per key or less (1), stuck is 1,500 ms or more (0), linear between.
 double Speed(double msPerKey);
 
-// (1 - e) * speed of what is known of it alone; 0 for a never-seen item.
+// What is known of an item alone: (1 - e) * (0.5 + 0.5 * speed), so that a wrong key weighs more
+// than a slow one (always right but stuck is 0.5, always wrong is 0); 0 for a never-seen item.
 double RawConfidence(const TStat &stat);
 
-// Confidence c in [0, 1] of a syllable: its own record, and while that is thin, the mean of its
-// initial's and final's raw confidence once both parts have been answered at least five times.
-double Confidence(const TStat &syllable, const TStat &initial, const TStat &final);
+// Confidence c in [0, 1] of a syllable, the one figure the pick, the progress window and --stats
+// show: its own record, and while that is thin, the mean of its initial's and final's raw
+// confidence once both parts have been answered at least five times. A syllable the scheme gives
+// whole (whole) is an item of its own and borrows nothing from its parts.
+double Confidence(const TStat &syllable, const TStat &initial, const TStat &final, bool whole);
 
 // Adds one outcome: a miss or not, and the mean gap per key of a clean attempt (negative when its
 // timing is unusable). memory is kSyllableMemory or kComponentMemory.

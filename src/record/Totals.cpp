@@ -10,11 +10,11 @@ TStat TSchemeRecord::Find(const std::map<AnsiString, TStat> &items, const AnsiSt
     return found == items.end() ? TStat() : found->second;
 }
 
-double TSchemeRecord::ConfidenceOf(const AnsiString &syllable) const
+double TSchemeRecord::ConfidenceOf(const AnsiString &syllable, bool whole) const
 {
     AnsiString initial, final;
     SplitSyllable(syllable, initial, final);
-    return Confidence(Find(Syllables, syllable), Find(Initials, initial), Find(Finals, final));
+    return Confidence(Find(Syllables, syllable), Find(Initials, initial), Find(Finals, final), whole);
 }
 
 void AddAnswer(TTotals &totals, const TAttempt &a)

@@ -39,7 +39,8 @@ struct TSchemeRecord
 
     // What is known of an item; a zero stat when nothing is.
     static TStat Find(const std::map<AnsiString, TStat> &items, const AnsiString &item);
-    double ConfidenceOf(const AnsiString &syllable) const;
+    // Confidence (Stats.h) of a syllable; whole when the scheme gives it whole.
+    double ConfidenceOf(const AnsiString &syllable, bool whole) const;
 };
 
 // Where the totals of one scheme are kept (the record's file, the weak-first pick's table): the

@@ -192,8 +192,8 @@ protected:
     void changeEvent(QEvent *event) override
     {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-            Dispatch(FForm.OnDeactivate);
+        if (event->type() == QEvent::ActivationChange)
+            Dispatch(isActiveWindow() ? FForm.OnReturn : FForm.OnDeactivate);
     }
 
     void contextMenuEvent(QContextMenuEvent *event) override
@@ -251,6 +251,9 @@ void TForm::SetPopupMenu(TPopupMenu *menu)
             QObject::connect(shortcut, &QShortcut::activated, FWindow, [this] { PopupAtFocus(); });
         }
     }
+    if (menu && menu != FPopupMenu)
+        QObject::connect(menu->Handle(), &QMenu::aboutToHide, FWindow,
+                         [this] { Dispatch(OnReturn); });
     FPopupMenu = menu;
 }
 

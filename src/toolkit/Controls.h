@@ -55,6 +55,9 @@ public:
     TNotifyEvent OnFirstPaint;
     // The window stopped being the active one (another window or the desktop took the keys).
     TNotifyEvent OnDeactivate;
+    // The learner is back at the window: it became the active one again (another window, a box
+    // or a dialog closed, or the desktop gave the keys back), or its menu closed.
+    TNotifyEvent OnReturn;
 
 private:
     friend class TFormWindow;
