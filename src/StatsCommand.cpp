@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 #include "pick/Frequency.h"
+#include "pick/Practice.h"
 #include "pick/WeakTable.h"
 #include "record/RecordReader.h"
 #include "SchemeCheck.h"
@@ -30,6 +31,34 @@ std::string Decimals(double value)
     return text;
 }
 
+// The lines the course and the focus leave to ask, as in the window; the others weigh 0.
+void NarrowToPractice(bool course, const TFocus &focus, const TStringList &syllables,
+                      const std::vector<AnsiString> &codes, const TWeakTable &weak,
+                      std::vector<int> &answerable, std::ostream &err)
+{
+    TPractice practice;
+    practice.Course = course;
+    practice.Focus = focus;
+    if (!practice.Active())
+        return;
+    std::vector<AnsiString> answerableCodes;
+    std::vector<double> frequency;
+    TFrequencyTable table;
+    AnsiString message;
+    const bool weighed =
+        course && table.LoadFromFile(ProgramPaths().DataFile(kFrequencyFile), message);
+    for (int line : answerable) {
+        answerableCodes.push_back(codes[size_t(line)]);
+        if (weighed)
+            frequency.push_back(table.WeightOf(syllables[line]));
+    }
+    practice.Reset(answerable, answerableCodes, frequency);
+    practice.Update([&weak](int line) { return CourseKnowledgeOf(weak, line); });
+    if (practice.TakeSetAsideNote())
+        err << Utf8(FocusSetAsideMessage(focus)) << '\n';
+    answerable = practice.Lines();
+}
+
 // Each line's weight for the next draw under the pick mode the settings keep, as a new session
 // would start, the largest scaled to 1; 0 for a line without a two-key code. False when the scheme
 // cannot be read: then there are no weights.
@@ -49,7 +78,10 @@ bool PickWeights(const AnsiString &scheme, const TStringList &syllables,
             answerable.push_back(i);
 
     TPicker picker;
-    picker.Mode = SavedPickMode(TIniFile(ProgramPaths().SettingsFile));
+    const TIniFile settings(ProgramPaths().SettingsFile);
+    // The course draws weak first among the lines it unlocked.
+    const TPickMode chosen = SavedPickMode(settings);
+    picker.Mode = chosen == TPickMode::Course ? TPickMode::WeakFirst : chosen;
     TFrequencyTable frequency;
     AnsiString message;
     if (picker.Mode == TPickMode::Frequent) {
@@ -66,6 +98,8 @@ bool PickWeights(const AnsiString &scheme, const TStringList &syllables,
         picker.Weak = [&weak](int line) { return weak.Info(line); };
         picker.Draw = weak.Draws();
     }
+    NarrowToPractice(chosen == TPickMode::Course, SavedFocus(settings), syllables, codes, weak,
+                     answerable, err);
     std::vector<double> answerableWeights;
     picker.Weights(answerable, answerableWeights);
     const double largest = answerableWeights.empty() ? 0

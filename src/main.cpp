@@ -74,7 +74,8 @@ TfrmMain::TfrmMain()
     A1.OnClick = [this] { A1Click(); };
     D1.SetCaption(Ansi("选题方式(&D)"));
     const std::pair<TMenuItem *, TPickMode> modes[] = {
-        {&D2, TPickMode::Random}, {&D3, TPickMode::WeakFirst}, {&D4, TPickMode::Frequent}};
+        {&D2, TPickMode::Random}, {&D3, TPickMode::WeakFirst}, {&D4, TPickMode::Frequent},
+        {&D5, TPickMode::Course}};
     for (const auto &[item, mode] : modes) {
         item->SetCaption(PickModeName(mode));
         item->SetRadioItem(true);
@@ -105,6 +106,9 @@ TfrmMain::TfrmMain()
     pm1.Add(N1);
     pm1.Add(H1);
     pm1.Add(D1);
+    F1.SetCaption(Ansi("专项练习(&F)…"));
+    F1.OnClick = [this] { F1Click(); };
+    pm1.Add(F1);
     pm1.Add(C1);
     pm1.Add(C2);
     P1.SetCaption(Ansi("学习进度(&P)"));
@@ -139,8 +143,10 @@ void TfrmMain::FormShow()
     LoadSyllableList(*FSyllables);
     FParts = std::make_unique<TStringList>();
     FPartKeys = std::make_unique<TStringList>();
-    FPicker.Mode = SavedPickMode(*SettingsFile);
-    (FPicker.Mode == TPickMode::WeakFirst  ? D3
+    FPicker.Mode = PracticeMode(SavedPickMode(*SettingsFile));
+    FPractice.Focus = SavedFocus(*SettingsFile);
+    (FPractice.Course                      ? D5
+     : FPicker.Mode == TPickMode::WeakFirst ? D3
      : FPicker.Mode == TPickMode::Frequent ? D4
                                            : D2)
         .SetChecked(true);
@@ -207,13 +213,14 @@ void TfrmMain::NextSyllable()
     if (FAnswerable->empty())
         throw Exception(Ansi("双拼方案“") + FSchemeName +
                         Ansi("”不能为音节表 py.txt 中的任何音节给出两个键的编码，无法开始练习。"));
-    if (FPicker.Mode == TPickMode::Frequent && FPicker.Frequency.empty() &&
-        !FrequencyTable().Empty())
-        for (int line : *FAnswerable)
-            FPicker.Frequency.push_back(FFrequency.WeightOf((*FSyllables)[line]));
     if (FPicker.Mode == TPickMode::WeakFirst && !FWeakRead)
         ReadWeakTable();
-    const AnsiString syllable = (*FSyllables)[(*FAnswerable)[FPicker.Pick(*FAnswerable)]];
+    const std::vector<int> &asked = AskedLines();
+    if (FPicker.Mode == TPickMode::Frequent && FPicker.Frequency.empty() &&
+        !FrequencyTable().Empty())
+        for (int line : asked)
+            FPicker.Frequency.push_back(FFrequency.WeightOf((*FSyllables)[line]));
+    const AnsiString syllable = (*FSyllables)[asked[size_t(FPicker.Pick(asked))]];
     Ask({{syllable, CodeOf(syllable)}});
 }
 
@@ -243,10 +250,11 @@ void TfrmMain::ReadWeakTable()
 
 void TfrmMain::PickModeClick(TPickMode mode)
 {
-    if (mode == FPicker.Mode)
+    if (mode == ChosenPickMode())
         return;
-    FPicker.Mode = mode;
+    FPicker.Mode = PracticeMode(mode);
     SavePickMode(*SettingsFile, mode);
+    PracticeChanged();
 }
 
 void TfrmMain::CharactersClick()
@@ -389,7 +397,7 @@ void TfrmMain::FormDeactivate()
 
 void TfrmMain::PlaceStatus()
 {
-    lbl4.SetCaption(FRecorder.StatusText());
+    lbl4.SetCaption(JoinedStatus(FRecorder.StatusText(), PracticeStatus()));
     lbl4.SetBounds(kStatusRight - lbl4.Width(), kStatusTop, lbl4.Width(), lbl4.Height());
     lbl4.SetVisible(true);
 }
@@ -423,6 +431,7 @@ void TfrmMain::UseScheme(const AnsiString &name, TLoadedScheme &scheme)
     SetCaption("Morvaunt - " + FSchemeName);
     FAnswerable = std::move(scheme.Answerable);
     FPicker.Restart();
+    FPractice.SchemeChanged();
     FWeakRead = false; // the weak-first pick reads the new scheme's record
     const bool semicolonKey = UsesSemicolonKey(Tables());
     FitPicture(semicolonKey);
