@@ -73,17 +73,19 @@ bool TCourse::Derive(const std::function<TCourseKnowledge(int line)> &knowledge)
     const int keys = int(FOrder.size());
     // The lines stand by rank, so each stage adds the lines of its new keys to the last one's.
     TCourseTally tally;
-    size_t taken = 0;
+    size_t taken = 0, tallied = 0;
     int stage = 1, count = 0;
     for (;; ++stage) {
         count = std::max(count, std::min(keys, kFirstKeys + stage));
         // While too few syllables qualify, the next keys in order come in.
-        while (taken < FAll.size() && (FAll[taken].Rank <= count || taken < size_t(kFewest))) {
-            count = std::max(count, FAll[taken].Rank);
-            tally.Add(knowledge(FAll[taken].Line));
-            ++taken;
-        }
-        if (count >= keys || !tally.Holds())
+        while (taken < FAll.size() && (FAll[taken].Rank <= count || taken < size_t(kFewest)))
+            count = std::max(count, FAll[taken++].Rank);
+        // With every key unlocked there is no rule left to read.
+        if (count >= keys)
+            break;
+        for (; tallied < taken; ++tallied)
+            tally.Add(knowledge(FAll[tallied].Line));
+        if (!tally.Holds())
             break;
     }
     const int before = FUnlocked;
