@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -87,6 +88,12 @@ TFocusDialog::TFocusDialog(const TFocusRequest &request, QWidget *parent)
         }
     for (int slot = 0; slot < kKeyCount; ++slot)
         FUnused.Set(slot, request.Focus.Has(slot) && !isUsed(slot));
+    // The keys start with the focus, at the first one as the keyboard has them.
+    for (char c : std::string("QWERTYUIOPASDFGHJKL;ZXCVBNM"))
+        if (QToolButton *toggle = FToggles[size_t(KeySlotOf(c))]; toggle && toggle->isEnabled()) {
+            toggle->setFocus();
+            break;
+        }
     layout->addLayout(keys);
 
     // Quick groups.
