@@ -241,6 +241,32 @@ else
     fail "Morvaunt.ini holds exactly the scheme's name, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
 fi
 
+# 专项练习… from the menu (F10, then F): the dialog opens on the keys, the first of them (Q)
+# with the keys' focus; Space chooses it and Enter is 确定, which keeps 专项=q at once.
+printf 'niu\r\nma\r\nqiu\r\n' >"$app/py.txt"
+rm -f "$app/Morvaunt.ini" "$app"/Morvaunt.db*
+start_app
+xdotool windowactivate "$wid" 2>/dev/null
+wait_for 10 active || fatal "the window is active for 专项练习"
+key F10
+key f
+focus_wid=""
+find_focus() { focus_wid=$(xdotool search --onlyvisible --name '^专项练习' 2>/dev/null | head -1); [ -n "$focus_wid" ]; }
+if wait_for 10 find_focus; then pass "专项练习 opens from the menu"; else fatal "专项练习 opens from the menu"; fi
+focus_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$focus_wid" ]; }
+xdotool windowactivate "$focus_wid" 2>/dev/null
+wait_for 10 focus_active || fail "专项练习 is the active window"
+[ -n "${E2E_SHOTS:-}" ] && sleep 0.3 && /usr/bin/import -window root "$E2E_SHOTS/focus-dialog.png" 2>/dev/null
+xdotool key space
+xdotool key Return
+focus_gone() { ! xdotool search --onlyvisible --name '^专项练习' >/dev/null 2>&1; }
+if wait_for 10 focus_gone; then pass "Enter closes 专项练习"; else fail "Enter closes 专项练习"; fi
+saved_focus() { grep -aq $'^\xd7\xa8\xcf\xee=q\r$' "$app/Morvaunt.ini" 2>/dev/null; }
+if wait_for 5 saved_focus; then pass "专项=q is saved at once"; else fail "专项=q is saved at once"; fi
+close_app
+printf 'niu\r\n' >"$app/py.txt"
+rm -f "$app/Morvaunt.ini" "$app"/Morvaunt.db*
+
 # ---- From a folder whose name GBK cannot write: the program finds its files there, its frame
 # stands in the centre of the screen, and a wrong second key leaves no second key lit.
 odd="$scratch/Søren 한글 😀"
