@@ -23,6 +23,13 @@ bool Inside(const TRect &a, const TRect &b)
     return a.Left >= b.Left && a.Top >= b.Top && a.Right <= b.Right && a.Bottom <= b.Bottom;
 }
 
+// A locked key lies under a grey wash that dulls its face and its texts; a chosen one has a thin
+// dark blue frame.
+constexpr TColor kWashColour = 0xB4B4B4;
+constexpr int kWashAlpha = 150;
+constexpr TColor kOutlineColour = 0x1F4E9F;
+constexpr int kOutlineWidth = 2;
+
 bool Meet(const TRect &a, const TRect &b)
 {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -108,6 +115,12 @@ void TKB::PaintKey(int slot, TLook look)
         EachText(slot, look, [&canvas](int x, int y, const AnsiString &text) {
             canvas.TextOut(x, y, text);
         });
+        // Both marks stay on the face, so what a key reaches is the same with them.
+        const TRect face = Face(slot);
+        if (FDimmed[size_t(slot)])
+            canvas.Wash(face, kWashColour, kWashAlpha);
+        if (FOutlined[size_t(slot)])
+            canvas.FrameRect(face, kOutlineColour, kOutlineWidth);
     }
     // The key's face is its own again; what reached past it lies on others' faces now.
     FCrossed[slot] = false;
@@ -193,6 +206,25 @@ void TKB::Unhighlight()
 {
     if (FHighlighted != -1)
         DrawKey(FHighlighted, 0, false);
+}
+
+void TKB::SetMarks(const std::bitset<kKeyCount> &dimmed, const std::bitset<kKeyCount> &outlined)
+{
+    const std::bitset<kKeyCount> changed = (dimmed ^ FDimmed) | (outlined ^ FOutlined);
+    FDimmed = dimmed;
+    FOutlined = outlined;
+    for (int slot = 0; slot < kKeyCount; ++slot) {
+        if (!changed[size_t(slot)] || (slot == kSemicolonSlot && !FSemicolonKey))
+            continue;
+        const TLook look = FShows[slot].State >= 0 ? FShows[slot] : TLook{0, false};
+        FShows[slot] = TLook(); // drawn again even where the look is the same
+        const bool noted = std::any_of(FNoted.begin(), FNoted.end(),
+                                       [slot](const auto &n) { return n.first == slot; });
+        if (FBatchDepth == 0)
+            PaintKey(slot, look);
+        else if (!noted)
+            FNoted.push_back({slot, look});
+    }
 }
 
 void TKB::DrawAll()

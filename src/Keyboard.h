@@ -5,6 +5,7 @@
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
 
+#include <bitset>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,11 @@ public:
     void DrawKey(int slot, int state, bool label);
     void Unhighlight();
     void DrawAll();
+    // Keys drawn dimmed (a wash over the face: locked in the course) and keys outlined (chosen
+    // for a focused drill); the keys whose marks change are drawn again as they were.
+    void SetMarks(const std::bitset<kKeyCount> &dimmed, const std::bitset<kKeyCount> &outlined);
+    bool Dimmed(int slot) const { return FDimmed[size_t(slot)]; }
+    bool Outlined(int slot) const { return FOutlined[size_t(slot)]; }
 
     // While one lives, DrawKey only notes what it is asked. When the outermost ends, each key
     // noted is drawn once, as it was asked last, unless it shows that already with nothing of
@@ -94,6 +100,7 @@ private:
     bool FCrossed[kKeyCount] = {};  // another key drew onto its face since it was drawn
     int FBatchDepth = 0;
     std::vector<std::pair<int, TLook>> FNoted; // by slot, in the order asked
+    std::bitset<kKeyCount> FDimmed, FOutlined;
 };
 
 extern TKB *KB;                         // created at start-up, never released

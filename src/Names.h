@@ -11,6 +11,7 @@ constexpr char kPickMode[] = "选题方式";
 constexpr char kCharacters[] = "显示汉字";
 constexpr char kCharactersOnly[] = "只看汉字";
 constexpr char kMenuOpened[] = "已打开菜单"; // "1" once the learner has opened the menu
+constexpr char kFocus[] = "专项";
 } // namespace settings
 
 // The program's name and version, as the About box and --version show them.

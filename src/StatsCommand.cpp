@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 #include "pick/Frequency.h"
+#include "pick/Practice.h"
 #include "pick/WeakTable.h"
 #include "record/RecordReader.h"
 #include "SchemeCheck.h"
@@ -30,6 +31,34 @@ std::string Decimals(double value)
     return text;
 }
 
+// The lines the course and the focus leave to ask, as in the window; the others weigh 0.
+void NarrowToPractice(bool course, const TFocus &focus, const TStringList &syllables,
+                      const std::vector<AnsiString> &codes, const TWeakTable &weak,
+                      std::vector<int> &answerable, std::ostream &err)
+{
+    TPractice practice;
+    practice.Course = course;
+    practice.Focus = focus;
+    if (!practice.Active())
+        return;
+    std::vector<AnsiString> answerableCodes;
+    std::vector<double> frequency;
+    TFrequencyTable table;
+    AnsiString message;
+    const bool weighed =
+        course && table.LoadFromFile(ProgramPaths().DataFile(kFrequencyFile), message);
+    for (int line : answerable) {
+        answerableCodes.push_back(codes[size_t(line)]);
+        if (weighed)
+            frequency.push_back(table.WeightOf(syllables[line]));
+    }
+    practice.Reset(answerable, answerableCodes, frequency);
+    practice.Update([&weak](int line) { return CourseKnowledgeOf(weak, line); });
+    if (practice.TakeSetAsideNote())
+        err << Utf8(FocusSetAsideMessage(focus)) << '\n';
+    answerable = practice.Lines();
+}
+
 // Each line's probability at the next draw under the pick mode the settings keep, as a new session
 // would start, the largest scaled to 1; 0 for a line without a two-key code (all alike under 随机).
 void PickWeights(const TStringList &syllables, const std::vector<AnsiString> &codes,
@@ -42,7 +71,10 @@ void PickWeights(const TStringList &syllables, const std::vector<AnsiString> &co
             answerable.push_back(i);
 
     TPicker picker;
-    picker.Mode = SavedPickMode(TIniFile(ProgramPaths().SettingsFile));
+    const TIniFile settings(ProgramPaths().SettingsFile);
+    // The course draws weak first among the lines it unlocked.
+    const TPickMode chosen = SavedPickMode(settings);
+    picker.Mode = chosen == TPickMode::Course ? TPickMode::WeakFirst : chosen;
     if (picker.Mode != TPickMode::Random) {
         // Without its table the frequency pick and the weak-first pick's new syllables are
         // uniform, as in the window, which says so too.
@@ -59,6 +91,8 @@ void PickWeights(const TStringList &syllables, const std::vector<AnsiString> &co
         picker.Weak = [&weak](int line) { return weak.Info(line); };
         picker.Draw = weak.Draws();
     }
+    NarrowToPractice(chosen == TPickMode::Course, SavedFocus(settings), syllables, codes, weak,
+                     answerable, err);
     std::vector<double> answerableWeights;
     picker.Weights(answerable, answerableWeights);
     const double largest = answerableWeights.empty() ? 0

@@ -78,7 +78,8 @@ TfrmMain::TfrmMain()
     A1.OnClick = [this] { A1Click(); };
     D1.SetCaption(Ansi("选题方式(&D)"));
     const std::pair<TMenuItem *, TPickMode> modes[] = {
-        {&D2, TPickMode::Random}, {&D3, TPickMode::WeakFirst}, {&D4, TPickMode::Frequent}};
+        {&D2, TPickMode::Random}, {&D3, TPickMode::WeakFirst}, {&D4, TPickMode::Frequent},
+        {&D5, TPickMode::Course}};
     for (const auto &[item, mode] : modes) {
         item->SetCaption(PickModeName(mode));
         item->SetRadioItem(true);
@@ -109,6 +110,9 @@ TfrmMain::TfrmMain()
     pm1.Add(N1);
     pm1.Add(H1);
     pm1.Add(D1);
+    F1.SetCaption(Ansi("专项练习(&F)…"));
+    F1.OnClick = [this] { F1Click(); };
+    pm1.Add(F1);
     pm1.Add(C1);
     pm1.Add(C2);
     P1.SetCaption(Ansi("学习进度(&P)"));
@@ -146,8 +150,10 @@ void TfrmMain::FormShow()
     LoadSyllableList(*FSyllables);
     FParts = std::make_unique<TStringList>();
     FPartKeys = std::make_unique<TStringList>();
-    FPicker.Mode = SavedPickMode(*SettingsFile);
-    (FPicker.Mode == TPickMode::WeakFirst  ? D3
+    FPicker.Mode = PracticeMode(SavedPickMode(*SettingsFile));
+    FPractice.Focus = SavedFocus(*SettingsFile);
+    (FPractice.Course                      ? D5
+     : FPicker.Mode == TPickMode::WeakFirst ? D3
      : FPicker.Mode == TPickMode::Frequent ? D4
                                            : D2)
         .SetChecked(true);
@@ -221,7 +227,8 @@ void TfrmMain::NextSyllable()
         FPicker.SetFrequency(FFrequency, *FSyllables);
     if (FPicker.Mode == TPickMode::WeakFirst && !FWeakRead)
         ReadWeakTable();
-    const AnsiString syllable = (*FSyllables)[(*FAnswerable)[FPicker.Pick(*FAnswerable)]];
+    const std::vector<int> &asked = AskedLines();
+    const AnsiString syllable = (*FSyllables)[asked[size_t(FPicker.Pick(asked))]];
     Ask({{syllable, CodeOf(syllable)}});
 }
 
@@ -251,10 +258,11 @@ void TfrmMain::ReadWeakTable()
 
 void TfrmMain::PickModeClick(TPickMode mode)
 {
-    if (mode == FPicker.Mode)
+    if (mode == ChosenPickMode())
         return;
-    FPicker.Mode = mode;
+    FPicker.Mode = PracticeMode(mode);
     SavePickMode(*SettingsFile, mode);
+    PracticeChanged();
 }
 
 void TfrmMain::CharactersClick()
@@ -410,8 +418,8 @@ void TfrmMain::FormDeactivate()
 
 void TfrmMain::PlaceStatus()
 {
-    AnsiString text = FRecorder.StatusText();
-    text = JoinStatus(text, FMenuHint.Text());
+    const AnsiString text =
+        JoinStatus(JoinStatus(FRecorder.StatusText(), PracticeStatus()), FMenuHint.Text());
     lbl4.SetCaption(text);
     lbl4.SetBounds(kStatusRight - lbl4.Width(), kStatusTop, lbl4.Width(), lbl4.Height());
     lbl4.SetVisible(!text.empty());
@@ -452,6 +460,7 @@ void TfrmMain::UseScheme(const AnsiString &name, TLoadedScheme &scheme)
     SetCaption("Morvaunt - " + FSchemeName);
     FAnswerable = std::move(scheme.Answerable);
     FPicker.Restart();
+    FPractice.SchemeChanged();
     FWeakRead = false; // the weak-first pick reads the new scheme's record
     const bool semicolonKey = UsesSemicolonKey(Tables());
     FitPicture(semicolonKey);

@@ -6,6 +6,7 @@
 #include "Scheme.h"
 #include "pick/Frequency.h"
 #include "pick/Picker.h"
+#include "pick/Practice.h"
 #include "pick/WeakTable.h"
 #include "record/Recorder.h"
 #include "toolkit/Controls.h"
@@ -53,6 +54,8 @@ public:
     TLabel lblHanzi; // the syllable's most common character
 
     TMenuItem P1{*this}; // opens the progress window
+    TMenuItem D5{*this}; // ... the course: keys unlocked one by one
+    TMenuItem F1{*this}; // opens the focus dialog
 
     std::unique_ptr<TStringList> FSchemeLines; // the scheme file's lines, sorted
     std::unique_ptr<TStringList> FSyllables;   // "py.txt" in file order
@@ -68,6 +71,7 @@ public:
     TDrill FDrill;
     TRecorder FRecorder;
     TWeakTable FWeak; // what the weak-first pick knows, read at its first draw
+    TPractice FPractice; // the course and the focus: which lines are asked (mainPractice.cpp)
 
     void A1Click();
     void edt1Change();
@@ -87,6 +91,9 @@ public:
     void P1Click();
     void NextSyllable();
     void PickModeClick(TPickMode mode);
+    void F1Click();
+    // The mode chosen in the menu (the picker draws the course weak first).
+    TPickMode ChosenPickMode() const;
     void tmrHintTimer();
     void CharactersClick();
     // The scheme's record was cleared: the weak-first pick reads it again.
@@ -121,6 +128,12 @@ private:
     bool FShowing = false; // the box is being set to what the drill answered
     void PlaceStatus();
     TMenuHint FMenuHint;
+    // The course and the focus (mainPractice.cpp): the picker's mode for the one chosen, the lines
+    // to ask now, and the status line's part.
+    TPickMode PracticeMode(TPickMode chosen);
+    const std::vector<int> &AskedLines();
+    void PracticeChanged();
+    AnsiString PracticeStatus() const;
 
     // Lines of FSyllables whose code is two letters; found at the first pick, as neither the
     // list nor the scheme changes while the window is open.

@@ -54,7 +54,7 @@ protected:
     bool copied = false;
 };
 
-TEST_F(TPickWindowTest, MenuOffersThreeExclusiveModesWithRandomChecked)
+TEST_F(TPickWindowTest, MenuOffersFourExclusiveModesWithRandomChecked)
 {
     Prepare();
     StartWindow();
@@ -65,15 +65,16 @@ TEST_F(TPickWindowTest, MenuOffersThreeExclusiveModesWithRandomChecked)
     EXPECT_EQ(form->D1.Handle()->text(), QStringLiteral("选题方式(&D)"));
     ASSERT_NE(form->D1.Handle()->menu(), nullptr);
     const QList<QAction *> modes = form->D1.Handle()->menu()->actions();
-    ASSERT_EQ(modes.size(), 3);
-    const char *const captions[] = {"随机", "薄弱优先", "常用优先"};
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(modes.size(), 4);
+    const char *const captions[] = {"随机", "薄弱优先", "常用优先", "课程"};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(modes[i]->text(), QString::fromUtf8(captions[i]));
         EXPECT_TRUE(modes[i]->isCheckable());
     }
     EXPECT_TRUE(form->D2.Checked());
     EXPECT_FALSE(form->D3.Checked());
     EXPECT_FALSE(form->D4.Checked());
+    EXPECT_FALSE(form->D5.Checked());
 
     form->D4.Handle()->trigger();
     EXPECT_TRUE(form->D4.Checked());

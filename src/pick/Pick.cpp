@@ -12,6 +12,8 @@ AnsiString PickModeName(TPickMode mode)
         return Ansi("薄弱优先");
     case TPickMode::Frequent:
         return Ansi("常用优先");
+    case TPickMode::Course:
+        return Ansi("课程");
     case TPickMode::Random:
         break;
     }
@@ -20,7 +22,7 @@ AnsiString PickModeName(TPickMode mode)
 
 TPickMode PickModeOf(const AnsiString &name)
 {
-    for (TPickMode mode : {TPickMode::WeakFirst, TPickMode::Frequent})
+    for (TPickMode mode : {TPickMode::WeakFirst, TPickMode::Frequent, TPickMode::Course})
         if (name == PickModeName(mode))
             return mode;
     return TPickMode::Random;

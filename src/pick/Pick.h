@@ -10,6 +10,7 @@ enum class TPickMode {
     Random,    // 随机: each line alike
     WeakFirst, // 薄弱优先: the less sure the learner is of a syllable, the more often
     Frequent,  // 常用优先: by how often its characters occur in running text
+    Course,    // 课程: weak first among the keys unlocked so far (Course.h)
 };
 
 // The mode's name as the settings file keeps it and the menu shows it.

@@ -5,6 +5,7 @@
 #include "toolkit/Seam.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -49,6 +50,14 @@ void ShowErrorBox(const AnsiString &message)
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
                     ToUnicode(message), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
+}
+
+int ExecDialog(QDialog &dialog)
+{
+    if (Seam().Dialog)
+        return Seam().Dialog(dialog);
+    LoadQtTranslations();
+    return dialog.exec();
 }
 
 namespace {

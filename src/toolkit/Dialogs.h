@@ -2,6 +2,7 @@
 
 #include "toolkit/Text.h"
 
+class QDialog;
 class TForm;
 
 enum : unsigned {
@@ -20,6 +21,9 @@ enum : int { IDOK = 1, IDYES = 6, IDNO = 7 };
 int MessageBox(const AnsiString &text, const AnsiString &caption, unsigned flags);
 // The error box that shows an exception's message.
 void ShowErrorBox(const AnsiString &message);
+
+// Runs a dialog of the program's own modally, Qt's texts in Chinese; returns its result.
+int ExecDialog(QDialog &dialog);
 
 // The open-file dialog, modal and owned by its form. Filter pairs are "shown|pattern", separated
 // by "|" as well; the pattern lists names by their ending ("*.txt"), letter case included, as the

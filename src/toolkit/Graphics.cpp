@@ -250,6 +250,31 @@ void TCanvas::FillRect(const TRect &rect)
     Touch(ToQRect(rect));
 }
 
+void TCanvas::Wash(const TRect &rect, TColor color, int alpha)
+{
+    std::optional<QPainter> local;
+    QPainter &painter = Painter(local);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QColor wash = QColor::fromRgb(color);
+    wash.setAlpha(alpha);
+    painter.fillRect(ToQRect(rect), wash);
+    Touch(ToQRect(rect));
+}
+
+void TCanvas::FrameRect(const TRect &rect, TColor color, int width)
+{
+    std::optional<QPainter> local;
+    QPainter &painter = Painter(local);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect outer = ToQRect(rect);
+    const QColor colour = QColor::fromRgb(color);
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), colour);
+    painter.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), colour);
+    painter.fillRect(QRect(outer.left(), outer.top(), width, outer.height()), colour);
+    painter.fillRect(QRect(outer.right() - width + 1, outer.top(), width, outer.height()), colour);
+    Touch(outer);
+}
+
 void TCanvas::Draw(int x, int y, const TBitmap &bitmap)
 {
     std::optional<QPainter> local;

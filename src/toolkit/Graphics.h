@@ -70,6 +70,10 @@ public:
     // The surface's height in pixels.
     int Height() const;
     void FillRect(const TRect &rect);
+    // A wash of colour over rect: alpha 0 leaves it as it was, 255 covers it.
+    void Wash(const TRect &rect, TColor color, int alpha);
+    // A frame of colour width pixels wide, inside rect.
+    void FrameRect(const TRect &rect, TColor color, int width);
     // The bitmap at its own size, opaque, its top-left corner at (x, y).
     void Draw(int x, int y, const TBitmap &bitmap);
     // Text with its top-left corner at (x, y); with a clear brush only its letters are painted.

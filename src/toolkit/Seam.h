@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+class QDialog;
 class TOpenDialog;
 
 // Where a test takes the place of what the program would otherwise do for real: the modal boxes,
@@ -19,6 +20,9 @@ struct TToolkitSeam
     int MessageBoxAnswer = 0;
     // Gets the dialog as the program set it up; sets its FileName and returns true to confirm.
     std::function<bool(TOpenDialog &dialog)> OpenDialog;
+    // Gets a dialog of the program's own as the program set it up, in place of running it
+    // modally; returns its result (QDialog::Accepted or Rejected).
+    std::function<int(QDialog &dialog)> Dialog;
     std::function<void()> Beep;
     AnsiString ExeFileName;
     // Returns a number from 0 to n - 1.

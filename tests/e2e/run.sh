@@ -244,6 +244,32 @@ else
     fail "Morvaunt.ini holds exactly the scheme's name, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
 fi
 
+# 专项练习… from the menu (F10, then F): the dialog opens on the keys, the first of them (Q)
+# with the keys' focus; Space chooses it and Enter is 确定, which keeps 专项=q at once.
+printf 'niu\r\nma\r\nqiu\r\n' >"$app/py.txt"
+rm -f "$app/Morvaunt.ini" "$app"/Morvaunt.db*
+start_app
+xdotool windowactivate "$wid" 2>/dev/null
+wait_for 10 active || fatal "the window is active for 专项练习"
+key F10
+key f
+focus_wid=""
+find_focus() { focus_wid=$(xdotool search --onlyvisible --name '^专项练习' 2>/dev/null | head -1); [ -n "$focus_wid" ]; }
+if wait_for 10 find_focus; then pass "专项练习 opens from the menu"; else fatal "专项练习 opens from the menu"; fi
+focus_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$focus_wid" ]; }
+xdotool windowactivate "$focus_wid" 2>/dev/null
+wait_for 10 focus_active || fail "专项练习 is the active window"
+[ -n "${E2E_SHOTS:-}" ] && sleep 0.3 && /usr/bin/import -window root "$E2E_SHOTS/focus-dialog.png" 2>/dev/null
+xdotool key space
+xdotool key Return
+focus_gone() { ! xdotool search --onlyvisible --name '^专项练习' >/dev/null 2>&1; }
+if wait_for 10 focus_gone; then pass "Enter closes 专项练习"; else fail "Enter closes 专项练习"; fi
+saved_focus() { grep -aq $'^\xd7\xa8\xcf\xee=q\r$' "$app/Morvaunt.ini" 2>/dev/null; }
+if wait_for 5 saved_focus; then pass "专项=q is saved at once"; else fail "专项=q is saved at once"; fi
+close_app
+printf 'niu\r\n' >"$app/py.txt"
+rm -f "$app/Morvaunt.ini" "$app"/Morvaunt.db*
+
 # ---- From a folder whose name GBK cannot write: the program finds its files there, its frame
 # stands in the centre of the screen, and a wrong second key leaves no second key lit.
 odd="$scratch/Søren 한글 😀"
@@ -678,4 +704,58 @@ else
     fail "the next start names the menu no more"
 fi
 close_app
+
+# A focus on Q (专项=q, as 专项练习… saves it): of niu, ma and qiu only niu (n, iu on Q) and qiu
+# (q, q) are asked, Q has a thin frame, and Morvaunt.ini keeps 专项=q.
+printf 'niu\r\nma\r\nqiu\r\n' >"$app/py.txt"
+rm -f "$app"/Morvaunt.db*
+printf '[\xb3\xa3\xb9\xe6]\r\n\xd7\xa8\xcf\xee=q\r\n' >"$app/Morvaunt.ini"
+start_app
+xdotool windowactivate "$wid" 2>/dev/null
+wait_for 10 active || fatal "the window is active under 专项"
+key_m=(504 148)
+at_n=$(point "${key_n[@]}")
+at_q=$(point "${key_q[@]}")
+at_m=$(point "${key_m[@]}")
+hint_area="$((cx + 140)),$((cy + 36)),20,16"
+background_at="$((cx + 700)),$((cy + 40))"
+first_name=N second_name=Q
+# niu lights N, qiu lights Q; ma would light M.
+focus_now() {
+    now=""
+    if state_is lit normal hidden; then now=niu; elif state_is normal lit hidden; then now=qiu; else return 1; fi
+    [ "$(name "$("$pixel" "$shot" "$at_m")")" = normal ] || { now=ma; return 1; }
+}
+asked=""
+for _ in 1 2 3 4 5 6 7 8; do
+    now=""
+    if ! wait_for 10 focus_now; then fail "under 专项 Q: niu or qiu is asked; saw $seen ${now}"; break; fi
+    asked="$asked $now"
+    if [ "$now" = niu ]; then key n; key q; else key q; key q; fi
+done
+[ -n "${E2E_SHOTS:-}" ] && /usr/bin/import -window root "$E2E_SHOTS/focus-drill.png" 2>/dev/null
+if [[ "$asked" =~ niu ]] && [[ "$asked" =~ qiu ]] && ! [[ "$asked" =~ ma ]]; then
+    pass "under 专项 Q only niu and qiu are asked:$asked"
+else
+    fail "under 专项 Q only niu and qiu are asked:$asked"
+fi
+/usr/bin/import -window root "$shot" 2>/dev/null
+q_edge=$("$pixel" "$shot" "$((cx + 8 + key_q[0])),$((cy + 144 + key_q[1] + 35))")
+n_edge=$("$pixel" "$shot" "$((cx + 8 + key_n[0])),$((cy + 144 + key_n[1] + 35))")
+if [ "$q_edge" = "#1f4e9f" ] && [ "$n_edge" != "#1f4e9f" ]; then
+    pass "Q has the focus's frame, N none"
+else
+    fail "Q has the focus's frame, N none: Q $q_edge, N $n_edge"
+fi
+status_dark=$("$pixel" "$shot" "$((cx + 450)),$((cy + 6)),296,22")
+if [ "$status_dark" -ge 20 ]; then pass "the status line is shown"; else fail "the status line is shown: $status_dark"; fi
+close_app
+# "[常规]" CR LF "专项=q" CR LF "编码方案=鹤氏双拼" CR LF in GBK.
+printf '[\xb3\xa3\xb9\xe6]\r\n\xd7\xa8\xcf\xee=q\r\n\xb1\xe0\xc2\xeb\xb7\xbd\xb0\xb8=\xba\xd7\xca\xcf\xcb\xab\xc6\xb4\r\n' \
+    >"$scratch/focus.ini"
+if cmp -s "$scratch/focus.ini" "$app/Morvaunt.ini"; then
+    pass "Morvaunt.ini keeps 专项=q"
+else
+    fail "Morvaunt.ini keeps 专项=q, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
+fi
 finish

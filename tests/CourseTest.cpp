@@ -1,0 +1,367 @@
+#include "pick/Course.h"
+#include "pick/Focus.h"
+#include "pick/Practice.h"
+#include "pick/WeakTable.h"
+#include "record/Totals.h"
+#include "toolkit/StringList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+TCourseKnowledge K(bool seen, double c)
+{
+    return {seen, c};
+}
+
+std::vector<TCourseKnowledge> Repeat(int count, TCourseKnowledge k)
+{
+    return std::vector<TCourseKnowledge>(size_t(count), k);
+}
+
+std::vector<TCourseKnowledge> Join(std::vector<TCourseKnowledge> a,
+                                   const std::vector<TCourseKnowledge> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(CourseRule, HoldsOnEitherBranchAndNotJustBelow)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<TCourseKnowledge> unlocked;
+        bool holds;
+    } rows[] = {
+        {"nothing unlocked", {}, false},
+        {"9 of 10 answered with c 0.5, the 10th never seen",
+         Join(Repeat(9, K(true, 0.5)), Repeat(1, K(false, 0))), true},
+        {"8 of 10 answered with c 0.5", Join(Repeat(8, K(true, 0.5)), Repeat(2, K(false, 0))),
+         false},
+        {"9 of 10 at c 0.5, but one of them never answered (c borrowed from its parts)",
+         Join(Join(Repeat(8, K(true, 0.5)), Repeat(1, K(false, 0.5))), Repeat(1, K(false, 0))),
+         false},
+        {"9 of 10 with c just below 0.5", Join(Repeat(9, K(true, 0.499)), Repeat(1, K(true, 0.6))),
+         false},
+        {"mean 0.65, one of 10 below 0.3",
+         Join(Join(Repeat(7, K(true, 0.7)), Repeat(2, K(true, 0.4))), Repeat(1, K(true, 0.2))),
+         false}, // 0.49 + 0.08 + 0.02 = 0.59: the mean is too low
+        {"mean 0.65 exactly, one of 10 below 0.3, only 7 with c >= 0.5",
+         Join(Join(Repeat(7, K(true, 0.8)), Repeat(2, K(true, 0.45))), Repeat(1, K(true, 0.0))),
+         true}, // 5.6 + 0.9 + 0 = 6.5
+        {"mean 0.65, two of 10 below 0.3",
+         Join(Join(Repeat(7, K(true, 0.8)), Repeat(1, K(true, 0.9))), Repeat(2, K(true, 0.2))),
+         false}, // 5.6 + 0.9 + 0.4 = 6.9, but 20% low and 80% good
+        {"mean 0.649 with none below 0.3, 8 of 10 good",
+         Join(Repeat(8, K(true, 0.7)), Repeat(2, K(false, 0.445))), false},
+        {"never seen but known from the parts: mean 0.7, none low",
+         Repeat(10, K(false, 0.7)), true},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(CourseRuleHolds(row.unlocked), row.holds) << row.name;
+}
+
+// Lines of a made-up py.txt with two-key codes and weights: what the course is given.
+struct TTable
+{
+    std::vector<int> lines;
+    std::vector<AnsiString> codes;
+    std::vector<double> weights;
+    void Add(const char *code, double weight)
+    {
+        lines.push_back(int(lines.size()));
+        codes.push_back(code);
+        weights.push_back(weight);
+    }
+};
+
+TEST(Course, KeysGoByTheSummedWeightOfTheSyllablesUsingThem)
+{
+    TTable t;
+    t.Add("ab", 10); // a 10 + 5 = 15, b 10 + 1 = 11
+    t.Add("ac", 5);  // c 5
+    t.Add(";b", 1);  // ; 1 + 3 = 4
+    t.Add("dd", 4);  // d once: 4
+    t.Add(";e", 3);  // e 3
+    t.Add("fg", 4);  // f 4 and g 4, after d by slot
+    TCourse course;
+    course.Reset(t.lines, t.codes, t.weights);
+    const std::vector<int> order = {KeySlotOf('a'), KeySlotOf('b'), KeySlotOf('c'),
+                                    KeySlotOf('d'), KeySlotOf('f'), KeySlotOf('g'),
+                                    kSemicolonSlot, KeySlotOf('e')};
+    EXPECT_EQ(course.KeyOrder(), order);
+    // Without weights every syllable counts alike: a 2, b 2, ; 2, then the rest by slot.
+    course.Reset(t.lines, t.codes, {});
+    EXPECT_EQ(course.KeyOrder()[0], KeySlotOf('a'));
+    EXPECT_EQ(course.KeyOrder()[1], KeySlotOf('b'));
+    EXPECT_EQ(course.KeyOrder()[2], kSemicolonSlot);
+}
+
+// Ten keys a to j in that order of weight; every pair of them is a syllable, its weight falling
+// with the later key, so the course has 45 lines.
+TTable Pairs()
+{
+    TTable t;
+    const char keys[] = "abcdefghij";
+    for (int second = 1; second < 10; ++second)
+        for (int first = 0; first < second; ++first)
+            t.Add(std::string{keys[first], keys[second]}.c_str(), 100 - 10 * second - first);
+    return t;
+}
+
+TEST(Course, StageMovesExactlyWhenTheRuleHoldsOnEitherBranch)
+{
+    const TTable t = Pairs();
+    TCourse course;
+    course.Reset(t.lines, t.codes, t.weights);
+    ASSERT_EQ(course.KeyOrder().size(), 10u);
+    std::map<int, TCourseKnowledge> known; // by line; unknown lines never seen
+    auto derive = [&] {
+        return course.Derive([&known](int line) {
+            const auto found = known.find(line);
+            return found == known.end() ? TCourseKnowledge() : found->second;
+        });
+    };
+    // Stage 1: six keys a to f, the 15 pairs among them.
+    EXPECT_TRUE(derive());
+    EXPECT_EQ(course.Stage(), 1);
+    EXPECT_EQ(course.UnlockedKeys(), 6);
+    EXPECT_EQ(course.Lines().size(), 15u);
+    EXPECT_TRUE(course.NewKeys().empty());
+    EXPECT_TRUE(course.KeyUnlocked(KeySlotOf('f')));
+    EXPECT_FALSE(course.KeyUnlocked(KeySlotOf('g')));
+    const int gh = 6 * 7 / 2 + 6; // the line of "gh": locked
+    EXPECT_FALSE(course.Allows(gh));
+    EXPECT_TRUE(course.Allows(0));
+
+    // 13 of the 15 answered well: 86.7%, not yet.
+    for (int i = 0; i < 13; ++i)
+        known[course.Lines()[size_t(i)]] = K(true, 0.9);
+    EXPECT_FALSE(derive());
+    EXPECT_EQ(course.Stage(), 1);
+    // The 14th: 93.3%, the first branch holds and g comes in (and only g: h's rule is read
+    // over the 21 lines of stage 2, 6 of them never seen).
+    known[course.Lines()[13]] = K(true, 0.5);
+    EXPECT_TRUE(derive());
+    EXPECT_EQ(course.Stage(), 2);
+    EXPECT_EQ(course.UnlockedKeys(), 7);
+    EXPECT_EQ(course.Lines().size(), 21u);
+    EXPECT_EQ(course.NewKeys(), std::vector<int>{KeySlotOf('g')});
+    EXPECT_FALSE(derive()); // said once
+    EXPECT_TRUE(course.NewKeys().empty());
+
+    // The second branch: only 17 of the 21 lines (81%) are answered with c >= 0.5, the four
+    // others with g (stage 1's lines stay well known, as the stage is derived from the start).
+    auto set = [&](int low, double lowC, double midC, double highC) {
+        for (int i = 0; i < 21; ++i) {
+            const int back = 20 - i;
+            known[course.Lines()[size_t(i)]] =
+                K(true, back < low ? lowC : back < 4 ? midC : highC);
+        }
+    };
+    set(3, 0.2, 0.45, 0.8); // mean 14.65 / 21 = 0.698, but 3 (14%) below 0.3
+    EXPECT_FALSE(derive());
+    set(2, 0.2, 0.45, 0.7); // 2 (9.5%) below 0.3, but mean 13.2 / 21 = 0.629
+    EXPECT_FALSE(derive());
+    EXPECT_EQ(course.Stage(), 2);
+    set(2, 0.2, 0.45, 0.73); // mean 13.71 / 21 = 0.653
+    EXPECT_TRUE(derive());
+    EXPECT_EQ(course.Stage(), 3);
+    EXPECT_EQ(course.UnlockedKeys(), 8);
+
+    // Everything known: every key unlocks at once, and the last stage holds them all.
+    for (int line : t.lines)
+        known[line] = K(true, 1);
+    EXPECT_TRUE(derive());
+    EXPECT_EQ(course.UnlockedKeys(), 10);
+    EXPECT_EQ(course.Stage(), 5);
+    EXPECT_EQ(course.Lines(), t.lines);
+    EXPECT_EQ(course.NewKeys(), (std::vector<int>{KeySlotOf('i'), KeySlotOf('j')}));
+
+    // A cleared record: back to stage 1, and no key is called new.
+    known.clear();
+    EXPECT_TRUE(derive());
+    EXPECT_EQ(course.Stage(), 1);
+    EXPECT_EQ(course.UnlockedKeys(), 6);
+    EXPECT_TRUE(course.NewKeys().empty());
+}
+
+TEST(Course, MoreKeysComeInUntilEightSyllablesQualify)
+{
+    // The six most used keys a to f make only the pairs a-b, c-d, e-f; the syllables using g and
+    // h pair them with a: g brings two more (ag, bg) and h three (ah, bh, ch).
+    TTable t;
+    for (const char *code : {"ab", "cd", "ef"})
+        t.Add(code, 100);
+    for (const char *code : {"ag", "bg", "ah", "bh", "ch", "ai"})
+        t.Add(code, 1);
+    t.Add("aa", 200);
+    TCourse course;
+    course.Reset(t.lines, t.codes, t.weights);
+    course.Derive([](int) { return TCourseKnowledge(); });
+    EXPECT_EQ(course.UnlockedKeys(), 8); // a to f, g and h
+    EXPECT_EQ(course.Lines().size(), 9u);
+    EXPECT_FALSE(course.Allows(8)); // ai
+    // Fewer than eight syllables at all: every key.
+    TTable few;
+    few.Add("ab", 1);
+    few.Add("cd", 1);
+    course.Reset(few.lines, few.codes, few.weights);
+    course.Derive([](int) { return TCourseKnowledge(); });
+    EXPECT_EQ(course.UnlockedKeys(), 4);
+    EXPECT_EQ(course.Lines(), few.lines);
+}
+
+// The stage from a record, by brute force: stage k's lines are those whose keys are among the
+// first 5 + k in order (more while fewer than 8), read with the record's own confidence.
+int ExpectedStage(const TCourse &course, const TTable &t, const TStringList &syllables,
+                  const TSchemeRecord &record)
+{
+    const std::vector<int> &order = course.KeyOrder();
+    auto place = [&order](char key) {
+        return int(std::find(order.begin(), order.end(), KeySlotOf(key)) - order.begin());
+    };
+    int count = 0;
+    for (int stage = 1;; ++stage) {
+        count = std::max(count, std::min(int(order.size()), 5 + stage));
+        std::vector<TCourseKnowledge> unlocked;
+        for (;; ++count) {
+            unlocked.clear();
+            for (int line : t.lines) {
+                const AnsiString &code = t.codes[size_t(line)];
+                if (place(code[0]) < count && place(code[1]) < count) {
+                    const AnsiString &s = syllables[line];
+                    unlocked.push_back({TSchemeRecord::Find(record.Syllables, s).n >= 1,
+                                        record.ConfidenceOf(s)});
+                }
+            }
+            if (unlocked.size() >= 8 || count >= int(order.size()))
+                break;
+        }
+        if (count >= int(order.size()) || !CourseRuleHolds(unlocked))
+            return stage;
+    }
+}
+
+TEST(Course, FollowsARecordAnswerByAnswerAndStartsOverWhenCleared)
+{
+    // The ten keys' pairs as syllables of their own names, answered in the record: the course
+    // reads each through the weak-first table, as the window does.
+    const TTable t = Pairs();
+    TStringList syllables;
+    for (const AnsiString &code : t.codes)
+        syllables.Add("x" + code); // a syllable of its own: no part shared with another's final
+    TSchemeRecord record;
+    TWeakTable weak;
+    weak.Reset(record, syllables);
+    TCourse course;
+    course.Reset(t.lines, t.codes, t.weights);
+    course.Derive([&weak](int line) { return CourseKnowledgeOf(weak, line); });
+    ASSERT_EQ(course.Stage(), 1);
+    int moves = 0, previous = 1;
+    for (int round = 0; round < 40 && course.UnlockedKeys() < 10; ++round) {
+        const std::vector<int> asked = course.Lines();
+        for (int line : asked) {
+            TAttempt a;
+            a.Syllable = syllables[line];
+            a.Code = t.codes[size_t(line)];
+            a.G1 = a.G2 = 300; // fluent
+            if ((line + round) % 7 == 0)
+                a.Wrong = {{1, a.Code[1], 'z'}};
+            AddAnswer(record, a);
+            weak.Add(a);
+            course.Derive([&weak](int l) { return CourseKnowledgeOf(weak, l); });
+            ASSERT_EQ(course.Stage(), ExpectedStage(course, t, syllables, record))
+                << "round " << round << " line " << line;
+            moves += course.Stage() != previous;
+            previous = course.Stage();
+        }
+    }
+    EXPECT_EQ(course.UnlockedKeys(), 10);
+    EXPECT_GE(moves, 2);
+    // Clearing the record: the table read again from an empty one.
+    weak.Reset(TSchemeRecord(), syllables);
+    EXPECT_TRUE(course.Derive([&weak](int l) { return CourseKnowledgeOf(weak, l); }));
+    EXPECT_EQ(course.Stage(), 1);
+    EXPECT_EQ(course.UnlockedKeys(), 6);
+}
+
+TEST(Focus, LettersAndShownFormsRoundTrip)
+{
+    const TFocus focus(AnsiString("Vj;x!"));
+    EXPECT_EQ(focus.Letters(), "jvx;");
+    EXPECT_EQ(focus.Shown(), "J V X ;");
+    EXPECT_TRUE(focus.Has(kSemicolonSlot));
+    EXPECT_FALSE(focus.Has(KeySlotOf('a')));
+    EXPECT_EQ(TFocus(focus.Letters()), focus);
+    EXPECT_TRUE(TFocus(AnsiString("1 -")).Empty());
+}
+
+TEST(Focus, AsksSyllablesUsingAChosenKeyInEitherSlot)
+{
+    // As 微软双拼 types them: xing x; (ing on ;), a whole as oa, ang as ah, zhi vi, ma ma.
+    const char *const syllables[] = {"xing", "a", "ang", "zhi", "ma"};
+    const char *const codes[] = {"x;", "oa", "ah", "vi", "ma"};
+    const struct
+    {
+        const char *keys;
+        std::vector<int> lines;
+    } rows[] = {
+        {";", {0}},        // the second slot
+        {"x", {0}},        // the first
+        {"o", {1}},        // a whole syllable's own first key
+        {"a", {1, 2, 4}},  // the second key of a and ma, the first of ang
+        {"h", {2}},
+        {"v;", {0, 3}},
+        {"q", {0, 1, 2, 3, 4}}, // nothing uses q: set aside, all asked
+        {"", {0, 1, 2, 3, 4}},
+    };
+    std::vector<int> answerable = {0, 1, 2, 3, 4};
+    std::vector<AnsiString> codeList(std::begin(codes), std::end(codes));
+    for (const auto &row : rows) {
+        TPractice practice;
+        practice.Focus = TFocus(AnsiString(row.keys));
+        practice.Reset(answerable, codeList, {});
+        practice.Update([](int) { return TCourseKnowledge(); });
+        EXPECT_EQ(practice.Lines(), row.lines) << row.keys;
+        for (int line = 0; line < 5; ++line)
+            EXPECT_EQ(practice.Allows(line),
+                      std::count(row.lines.begin(), row.lines.end(), line) == 1)
+                << row.keys << " " << syllables[line];
+        const bool setAside = AnsiString(row.keys) == "q";
+        EXPECT_EQ(practice.TakeSetAsideNote(), setAside) << row.keys;
+        EXPECT_FALSE(practice.TakeSetAsideNote()) << "told once";
+        EXPECT_EQ(practice.FocusInForce(), *row.keys && !setAside) << row.keys;
+    }
+}
+
+TEST(Focus, NarrowsTheCourseAndIsSetAsideWhereItLeavesNothingUnlocked)
+{
+    const TTable t = Pairs();
+    TPractice practice;
+    practice.Course = true;
+    practice.Focus = TFocus(AnsiString("f"));
+    practice.Reset(t.lines, t.codes, t.weights);
+    const auto none = [](int) { return TCourseKnowledge(); };
+    EXPECT_TRUE(practice.Update(none));
+    // Of the 15 lines of a to f, the five with f.
+    EXPECT_EQ(practice.Lines().size(), 5u);
+    EXPECT_EQ(practice.DimmedKeys().count(), 4u); // g to j
+    EXPECT_TRUE(practice.OutlinedKeys()[size_t(KeySlotOf('f'))]);
+    // j is still locked: the focus leaves nothing, is set aside, and the course asks its 15.
+    practice.Focus = TFocus(AnsiString("j"));
+    EXPECT_TRUE(practice.Update(none));
+    EXPECT_EQ(practice.Lines().size(), 15u);
+    EXPECT_TRUE(practice.TakeSetAsideNote());
+    EXPECT_FALSE(practice.FocusInForce());
+    EXPECT_TRUE(practice.OutlinedKeys().none());
+    EXPECT_FALSE(practice.Update(none));
+    EXPECT_FALSE(practice.TakeSetAsideNote());
+}
+
+} // namespace
