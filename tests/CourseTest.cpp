@@ -237,7 +237,7 @@ int ExpectedStage(const TCourse &course, const TTable &t, const TStringList &syl
                 if (place(code[0]) < count && place(code[1]) < count) {
                     const AnsiString &s = syllables[line];
                     unlocked.push_back({TSchemeRecord::Find(record.Syllables, s).n >= 1,
-                                        record.ConfidenceOf(s)});
+                                        record.ConfidenceOf(s, false)});
                 }
             }
             if (unlocked.size() >= 8 || count >= int(order.size()))
@@ -258,7 +258,7 @@ TEST(Course, FollowsARecordAnswerByAnswerAndStartsOverWhenCleared)
         syllables.Add("x" + code); // a syllable of its own: no part shared with another's final
     TSchemeRecord record;
     TWeakTable weak;
-    weak.Reset(record, syllables);
+    weak.Reset(record, syllables, TStringList()); // none given whole
     TCourse course;
     course.Reset(t.lines, t.codes, t.weights);
     course.Derive([&weak](int line) { return CourseKnowledgeOf(weak, line); });
@@ -285,7 +285,7 @@ TEST(Course, FollowsARecordAnswerByAnswerAndStartsOverWhenCleared)
     EXPECT_EQ(course.UnlockedKeys(), 10);
     EXPECT_GE(moves, 2);
     // Clearing the record: the table read again from an empty one.
-    weak.Reset(TSchemeRecord(), syllables);
+    weak.Reset(TSchemeRecord(), syllables, TStringList());
     EXPECT_TRUE(course.Derive([&weak](int l) { return CourseKnowledgeOf(weak, l); }));
     EXPECT_EQ(course.Stage(), 1);
     EXPECT_EQ(course.UnlockedKeys(), 6);

@@ -127,5 +127,5 @@ AnsiString JoinedStatus(const AnsiString &first, const AnsiString &second)
 TCourseKnowledge CourseKnowledgeOf(const TWeakTable &weak, int line)
 {
     const TWeakInfo info = weak.Info(line);
-    return {info.Last >= 0, info.Confidence};
+    return {info.Seen, info.Confidence};
 }
