@@ -51,7 +51,7 @@ void CoursePick(benchmark::State &state)
         AddAnswer(record, a);
     }
     TWeakTable weak;
-    weak.Reset(record, syllables);
+    weak.Reset(record, syllables, whole);
     TPractice practice;
     practice.Course = true;
     practice.Reset(answerable, codes, frequency);
