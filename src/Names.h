@@ -10,6 +10,9 @@ constexpr char kHintMode[] = "提示方式";
 constexpr char kPickMode[] = "选题方式";
 constexpr char kCharacters[] = "显示汉字";
 constexpr char kCharactersOnly[] = "只看汉字";
+constexpr char kPractice[] = "练习内容";
+constexpr char kText[] = "文章";
+constexpr char kTextPlace[] = "文章位置";
 } // namespace settings
 
 // The program's name and version, as the About box and --version show them.

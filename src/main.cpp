@@ -105,6 +105,12 @@ TfrmMain::TfrmMain()
     pm1.Add(N1);
     pm1.Add(H1);
     pm1.Add(D1);
+    pm1.Add(FPractice.Menu);
+    FPractice.OnChosen = [this] {
+        if (Drilling())
+            NextSyllable();
+    };
+    FPractice.Settings = [] { return SettingsFile.get(); };
     pm1.Add(C1);
     pm1.Add(C2);
     P1.SetCaption(Ansi("学习进度(&P)"));
@@ -147,6 +153,7 @@ void TfrmMain::FormShow()
     C1.SetChecked(SettingsFile->ReadString(kSection, kCharactersKey, "") == "1");
     C2.SetChecked(SettingsFile->ReadString(kSection, kCharactersOnlyKey, "") == "1");
     C2.SetEnabled(C1.Checked());
+    FPractice.Load(*SettingsFile);
     LoadScheme();
     const bool semicolonKey = UsesSemicolonKey(Tables());
     FitPicture(semicolonKey);
@@ -213,14 +220,46 @@ void TfrmMain::NextSyllable()
             FPicker.Frequency.push_back(FFrequency.WeightOf((*FSyllables)[line]));
     if (FPicker.Mode == TPickMode::WeakFirst && !FWeakRead)
         ReadWeakTable();
+    if (AskPractice())
+        return;
     const AnsiString syllable = (*FSyllables)[(*FAnswerable)[FPicker.Pick(*FAnswerable)]];
     Ask({{syllable, CodeOf(syllable)}});
 }
 
 void TfrmMain::Ask(TPrompt prompt)
 {
+    FPractice.Hide();
+    FRecorder.SetPractice(int(TPracticeKind::Syllables));
     ShowSyllable(prompt.empty() ? AnsiString() : prompt.front().Syllable);
     ShowAnswer(FDrill.Start(std::move(prompt)));
+}
+
+bool TfrmMain::AskPractice()
+{
+    if (FPractice.Kind() == TPracticeKind::Syllables)
+        return false;
+    TPracticeContext context;
+    context.Syllables = FSyllables.get();
+    context.Answerable = &*FAnswerable;
+    const bool semicolonKey = UsesSemicolonKey(Tables());
+    context.CodeOf = [this, semicolonKey](const AnsiString &syllable) {
+        const AnsiString code = CodeOf(syllable);
+        return IsTwoKeyCode(code, semicolonKey) ? code : AnsiString();
+    };
+    FPractice.Runner.Words.Weak = FPicker.Weak;
+    TPrompt prompt =
+        FPractice.Next(FPicker.Mode, std::max(FPicker.Draw, FWeak.Draws()), context);
+    if (prompt.empty())
+        return false;
+    // The row takes the place of the syllable and its character; the hint goes under the row.
+    lbl1.SetVisible(false);
+    lblHanzi.SetVisible(false);
+    if (!FHintBelowRow)
+        lbl2.SetBounds(152, 76, lbl2.Width(), lbl2.Height());
+    FHintBelowRow = true;
+    FRecorder.SetPractice(int(FPractice.Kind()));
+    ShowAnswer(FDrill.Start(std::move(prompt)));
+    return true;
 }
 
 void TfrmMain::ReadWeakTable()
@@ -257,7 +296,7 @@ void TfrmMain::CharactersClick()
          {std::pair(kCharactersKey, &C1), std::pair(kCharactersOnlyKey, &C2)})
         if (item->Checked() != (SettingsFile->ReadString(kSection, key, "") == "1"))
             SettingsFile->WriteString(kSection, key, item->Checked() ? "1" : "0");
-    if (Drilling())
+    if (Drilling() && FPractice.Kind() == TPracticeKind::Syllables)
         ShowSyllable(lbl1.Caption());
 }
 
@@ -265,6 +304,9 @@ void TfrmMain::CharactersClick()
 // syllable with no character in the table shows the pinyin alone.
 void TfrmMain::ShowSyllable(const AnsiString &syllable)
 {
+    if (FHintBelowRow)
+        lbl2.SetBounds(lbl2.Left(), 36, lbl2.Width(), lbl2.Height());
+    FHintBelowRow = false;
     lbl1.SetCaption(syllable);
     const AnsiString character =
         C1.Checked() ? FrequencyTable().FirstCharacter(syllable) : AnsiString();
@@ -333,6 +375,7 @@ void TfrmMain::ShowAnswer(const TDrillAnswer &answer)
             FRecorder.Wrong(step.Key, step.Pressed);
         }
     }
+    FPractice.Follow(FDrill);
     for (int i = 0; i < answer.Beeps; ++i) {
         Beep();
         FPicker.Missed();
@@ -356,6 +399,7 @@ void TfrmMain::ShowAnswer(const TDrillAnswer &answer)
     else if (answer.Timer == TTimerStep::Stop)
         tmrHint.Stop();
     if (answer.Finished) {
+        FPractice.Done();
         NextSyllable();
         PlaceStatus();
     }
@@ -424,6 +468,7 @@ void TfrmMain::UseScheme(const AnsiString &name, TLoadedScheme &scheme)
     FAnswerable = std::move(scheme.Answerable);
     FPicker.Restart();
     FWeakRead = false; // the weak-first pick reads the new scheme's record
+    FPractice.Runner.SchemeChanged();
     const bool semicolonKey = UsesSemicolonKey(Tables());
     FitPicture(semicolonKey);
     if (!KB) // start-up stopped before the picture
@@ -432,7 +477,10 @@ void TfrmMain::UseScheme(const AnsiString &name, TLoadedScheme &scheme)
     KB->DrawAll();
     FDrill.SetKeys(KeyLabels, semicolonKey);
     FRecorder.Open(ProgramPaths().RecordFile);
-    TPrompt prompt = RecodedPrompt(FDrill, Tables(), semicolonKey);
+    // A word or part of a text is asked again whole, in the new codes.
+    TPrompt prompt = FPractice.Kind() == TPracticeKind::Syllables
+                         ? RecodedPrompt(FDrill, Tables(), semicolonKey)
+                         : TPrompt();
     if (prompt.empty())
         NextSyllable();
     else

@@ -15,6 +15,7 @@
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
 #include "toolkit/Timer.h"
+#include "words/PracticePart.h"
 
 #include <memory>
 #include <optional>
@@ -52,6 +53,7 @@ public:
     TLabel lblHanzi; // the syllable's most common character
 
     TMenuItem P1{*this}; // opens the progress window
+    TPracticePart FPractice{*this}; // words and text: the submenu 练习内容 and the row they show
 
     std::unique_ptr<TStringList> FSchemeLines; // the scheme file's lines, sorted
     std::unique_ptr<TStringList> FSyllables;   // "py.txt" in file order
@@ -100,6 +102,9 @@ public:
 private:
     bool Drilling() const;
     void ShowSyllable(const AnsiString &syllable);
+    // Asks the next word or part of the text in that practice; false in syllable practice.
+    bool AskPractice();
+    bool FHintBelowRow = false; // the hint stands under the row of a word or text
     void ArrangeSyllableRow();
     // "freq.txt", read the first time something needs it; a missing or broken one is told once.
     const TFrequencyTable &FrequencyTable();

@@ -1,0 +1,170 @@
+#include "Fixture.h"
+
+#include "record/RecordStore.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Seam.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const char kWords[] = "我=wo=900\r\n们=men=800\r\n中=zhong=700\r\n国=guo=600\r\n人=ren=500\r\n"
+                      "我们=wo men=1000\r\n中国=zhong guo=100\r\n中国人=zhong guo ren=10\r\n";
+
+class TPracticeWindowTest : public TWindowTest
+{
+protected:
+    void Prepare(const AnsiString &settings)
+    {
+        folder.CopyShippedData();
+        folder.Write("words.txt", Ansi(kWords));
+        folder.Write("短文.txt", Ansi("我们中国人。"));
+        if (!settings.empty())
+            folder.Write("Morvaunt.ini", settings);
+    }
+    // The practice column of every answer recorded, in order.
+    std::vector<int> Practices()
+    {
+        if (TRecordStore *store = form->FRecorder.OpenStore())
+            store->Wait();
+        std::vector<int> practices;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "practice");
+            db.setDatabaseName(ToUnicode(folder.Path() + "Morvaunt.db"));
+            EXPECT_TRUE(db.open());
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.exec(QStringLiteral("SELECT practice FROM attempt ORDER BY id")));
+            while (query.next())
+                practices.push_back(query.value(0).toInt());
+        }
+        QSqlDatabase::removeDatabase("practice");
+        return practices;
+    }
+};
+
+} // namespace
+
+TEST_F(TPracticeWindowTest, SyllablePracticeIsTheDefaultAndReadsNoWordTable)
+{
+    Prepare("");
+    folder.Write("words.txt", "broken"); // never read, so never told
+    StartWindow();
+    form->FormFirstPaint();
+    EXPECT_TRUE(form->FPractice.Syllables.Checked());
+    EXPECT_FALSE(form->FPractice.Row.Visible());
+    EXPECT_TRUE(form->lbl1.Visible());
+    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_EQ(folder.Settings(), "<missing>");
+}
+
+TEST_F(TPracticeWindowTest, ATextIsTypedThroughSyllableBySyllableAndItsPlaceKept)
+{
+    QTemporaryDir dir;
+    const AnsiString text = TempName(dir, "text.txt");
+    WriteBytes(text, Ansi("中国人，我们。\r\n我们"));
+    Prepare(Ansi("[常规]\r\n练习内容=文章\r\n文章=") + text + "\r\n");
+    StartWindow();
+    form->FormFirstPaint();
+    EXPECT_TRUE(form->FPractice.Text.Checked());
+    EXPECT_TRUE(form->FPractice.Row.Visible());
+    EXPECT_FALSE(form->lbl1.Visible());
+    // 中国人，我们。 fits the row: seven cells, the first being typed.
+    ASSERT_EQ(form->FPractice.Row.Cells().size(), 7u);
+    EXPECT_EQ(form->FPractice.Row.Current(), 0);
+    EXPECT_EQ(form->Expected(), form->CodeOf("zhong"));
+    QTest::keyClicks(Box(), form->Expected().c_str());
+    EXPECT_EQ(form->FPractice.Row.Current(), 1);
+    // A wrong key beeps and hints, and keeps the syllable typed.
+    const AnsiString guo = form->Expected();
+    const char wrong[] = {char(guo[0] == 'a' ? 'b' : 'a'), 0};
+    QTest::keyClicks(Box(), wrong);
+    EXPECT_EQ(seam.Beeps, 1);
+    EXPECT_TRUE(form->lbl2.Visible());
+    EXPECT_EQ(form->lbl2.Caption(), guo.substr(0, 1));
+    EXPECT_EQ(form->FPractice.Row.Current(), 1);
+    EXPECT_EQ(form->Expected(), guo);
+    QTest::keyClicks(Box(), guo.c_str());
+    QTest::keyClicks(Box(), form->Expected().c_str()); // ren
+    // The comma is passed over.
+    EXPECT_EQ(form->FPractice.Row.Current(), 4);
+    EXPECT_EQ(form->Expected(), form->CodeOf("wo"));
+    QTest::keyClicks(Box(), form->Expected().c_str());
+    QTest::keyClicks(Box(), form->Expected().c_str());
+    // The next line, and its place kept.
+    EXPECT_EQ(form->FPractice.Row.Cells().size(), 2u);
+    EXPECT_NE(folder.Settings().find(Ansi("文章位置=1,0")), AnsiString::npos) << folder.Settings();
+    QTest::keyClicks(Box(), form->Expected().c_str());
+    QTest::keyClicks(Box(), form->Expected().c_str());
+    // The end: from the start again, with a note.
+    EXPECT_TRUE(form->FPractice.Note.Visible());
+    EXPECT_EQ(form->FPractice.Note.Caption(), Ansi("文章已练完一遍，从头再来。"));
+    EXPECT_EQ(form->FPractice.Row.Cells().size(), 7u);
+    EXPECT_EQ(Practices(), std::vector<int>(7, 2));
+    EXPECT_TRUE(seam.Messages.empty());
+}
+
+TEST_F(TPracticeWindowTest, TheMenuChoosesWordsAndATextAndSavesThem)
+{
+    Prepare("");
+    StartWindow();
+    form->FormFirstPaint();
+    const AnsiString syllable = form->Expected();
+    QTest::keyClicks(Box(), syllable.c_str());
+    form->FPractice.Words.Handle()->trigger();
+    EXPECT_TRUE(form->FPractice.Row.Visible());
+    EXPECT_NE(folder.Settings().find(Ansi("练习内容=词语")), AnsiString::npos);
+    const size_t cells = form->FPractice.Row.Cells().size();
+    EXPECT_GE(cells, 2u);
+    for (size_t i = 0; i < cells; ++i)
+        QTest::keyClicks(Box(), form->Expected().c_str());
+    EXPECT_EQ(Practices().size(), 1 + cells);
+    EXPECT_EQ(Practices().front(), 0);
+    EXPECT_EQ(Practices().back(), 1);
+
+    // 打开文章… takes a text from a file dialog; one that cannot be used is told and changes
+    // nothing.
+    QTemporaryDir dir;
+    const AnsiString bad = TempName(dir, "bad.txt"), good = TempName(dir, "good.txt");
+    WriteBytes(bad, "no Chinese here\r\n");
+    WriteBytes(good, Ansi("中国"));
+    AnsiString chosen = bad;
+    Seam().OpenDialog = [&chosen](TOpenDialog &dialog) {
+        dialog.FileName = chosen;
+        return true;
+    };
+    form->FPractice.OpenText.Handle()->trigger();
+    ASSERT_EQ(seam.Messages.size(), 1u);
+    EXPECT_TRUE(form->FPractice.Words.Checked());
+    chosen = good;
+    form->FPractice.OpenText.Handle()->trigger();
+    Seam().OpenDialog = nullptr;
+    EXPECT_TRUE(form->FPractice.Text.Checked());
+    EXPECT_EQ(form->Expected(), form->CodeOf("zhong"));
+    EXPECT_NE(folder.Settings().find(Ansi("练习内容=文章")), AnsiString::npos);
+    EXPECT_NE(folder.Settings().find(Ansi("文章=") + good), AnsiString::npos);
+
+    form->FPractice.Syllables.Handle()->trigger();
+    EXPECT_FALSE(form->FPractice.Row.Visible());
+    EXPECT_TRUE(form->lbl1.Visible());
+    EXPECT_EQ(form->Expected(), form->CodeOf(form->lbl1.Caption()));
+}
+
+TEST_F(TPracticeWindowTest, ABrokenWordTableIsToldOnceAndSyllablesArePractised)
+{
+    Prepare(Ansi("[常规]\r\n练习内容=词语\r\n"));
+    folder.Remove("words.txt");
+    StartWindow();
+    form->FormFirstPaint();
+    ASSERT_EQ(seam.Messages.size(), 1u);
+    EXPECT_TRUE(form->FPractice.Syllables.Checked());
+    EXPECT_TRUE(form->lbl1.Visible());
+    QTest::keyClicks(Box(), form->Expected().c_str());
+    QTest::keyClicks(Box(), form->Expected().c_str());
+    EXPECT_EQ(seam.Messages.size(), 1u);
+    // The choice stays in the file for when the table is back.
+    EXPECT_NE(folder.Settings().find(Ansi("练习内容=词语")), AnsiString::npos);
+}
