@@ -118,6 +118,14 @@ void TWordPicker::Weights(TPickMode mode, long long draw, int answerable,
 
 int TWordPicker::Pick(TPickMode mode, long long draw, int answerable)
 {
+    // Each word alike and none left out: one number, and the word just asked passed over.
+    if (mode == TPickMode::Random && !Allowed && !FWords.empty()) {
+        const bool skip = FWords.size() > 1 && FLast >= 0;
+        int index = Random(int(FWords.size()) - int(skip));
+        if (skip && index >= FLast)
+            ++index;
+        return FLast = index;
+    }
     Weights(mode, draw, answerable, FWeights);
     constexpr int kSteps = 1 << 30;
     const int index = DrawWeighted(FWeights, Random(kSteps) / double(kSteps), FSums);

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -13,19 +14,25 @@ namespace {
 constexpr int kGap = 6;
 constexpr int kPinyinHeight = 16;
 
-QFont PinyinFont()
+QFont Font(const char *family, int pixels, bool bold = false)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14);
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
     return font;
 }
 
-QFont CharacterFont()
+} // namespace
+
+// The fonts and their measures, made once: the row is measured for every part of a text.
+struct TPromptFonts
 {
-    QFont font(QStringLiteral("SimSun"));
-    font.setPixelSize(28);
-    return font;
-}
+    const QFont Pinyin = Font("Arial", 14), Bold = Font("Arial", 14, true),
+                Characters = Font("SimSun", 28);
+    const QFontMetrics BoldMetrics{Bold}, CharacterMetrics{Characters};
+};
+
+namespace {
 
 class TPromptWidget : public QWidget
 {
@@ -33,17 +40,19 @@ public:
     TPromptWidget(QWidget *parent, const TPromptView &view) : QWidget(parent), FView(view) {}
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        const QFont pinyin = PinyinFont(), characters = CharacterFont();
+        const TPromptFonts &fonts = FView.Fonts();
         const QColor typed(150, 150, 150), current(0, 80, 200), toType(0, 0, 0),
             shown(100, 100, 100), mark(255, 244, 180);
         const std::vector<TPromptCell> &cells = FView.Cells();
-        int x = 0;
+        const std::vector<int> &edges = FView.Edges();
         for (size_t i = 0; i < cells.size(); ++i) {
             const TPromptCell &cell = cells[i];
-            const int wide = FView.CellWidth(cell);
+            const int x = edges[i], wide = edges[i + 1] - edges[i];
+            if (x + wide < event->rect().left() || x - 2 > event->rect().right())
+                continue;
             const bool isCurrent = int(i) == FView.Current();
             const bool done = !cell.Syllable.empty() && int(i) < FView.Current();
             const QColor color = cell.Syllable.empty() ? shown
@@ -55,19 +64,16 @@ protected:
                 painter.fillRect(box.adjusted(-2, 0, 2, 0), mark);
             painter.setPen(color);
             if (!cell.Syllable.empty()) {
-                QFont font = pinyin;
-                font.setBold(isCurrent);
-                painter.setFont(font);
+                painter.setFont(isCurrent ? fonts.Bold : fonts.Pinyin);
                 painter.drawText(QRect(x, 0, wide - kGap, kPinyinHeight),
                                  Qt::AlignHCenter | Qt::AlignBottom,
                                  QString::fromLatin1(cell.Syllable.c_str()));
             }
-            painter.setFont(characters);
+            painter.setFont(fonts.Characters);
             painter.drawText(QRect(x, kPinyinHeight, wide - kGap, height() - kPinyinHeight),
                              Qt::AlignHCenter | Qt::AlignVCenter, ToUnicode(cell.Text));
             if (isCurrent)
                 painter.fillRect(QRect(x, height() - 3, wide - kGap, 3), current);
-            x += wide;
         }
     }
 
@@ -82,9 +88,21 @@ TPromptView::TPromptView(TForm &owner) : TControl(new TPromptWidget(owner.Handle
     FWidget->setObjectName(QStringLiteral("promptView"));
 }
 
+TPromptView::~TPromptView() = default;
+
+const TPromptFonts &TPromptView::Fonts() const
+{
+    if (!FFonts)
+        FFonts = std::make_unique<TPromptFonts>();
+    return *FFonts;
+}
+
 void TPromptView::SetCells(std::vector<TPromptCell> cells)
 {
     FCells = std::move(cells);
+    FEdges.assign(1, 0);
+    for (const TPromptCell &cell : FCells)
+        FEdges.push_back(FEdges.back() + CellWidth(cell));
     FCurrent = -1;
     FWidget->update();
 }
@@ -93,18 +111,25 @@ void TPromptView::SetCurrent(int cell)
 {
     if (cell == FCurrent)
         return;
+    UpdateCell(FCurrent);
     FCurrent = cell;
-    FWidget->update();
+    UpdateCell(FCurrent);
+}
+
+void TPromptView::UpdateCell(int cell)
+{
+    if (cell >= 0 && size_t(cell) < FCells.size())
+        FWidget->update(QRect(FEdges[size_t(cell)] - 2, 0,
+                              FEdges[size_t(cell) + 1] - FEdges[size_t(cell)] + 4,
+                              FWidget->height()));
 }
 
 int TPromptView::CellWidth(const TPromptCell &cell) const
 {
-    const int text = QFontMetrics(CharacterFont()).horizontalAdvance(ToUnicode(cell.Text));
-    QFont bold = PinyinFont();
-    bold.setBold(true);
-    const int syllable =
-        cell.Syllable.empty()
-            ? 0
-            : QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(cell.Syllable.c_str()));
+    const TPromptFonts &fonts = Fonts();
+    const int text = fonts.CharacterMetrics.horizontalAdvance(ToUnicode(cell.Text));
+    const int syllable = cell.Syllable.empty() ? 0
+                                               : fonts.BoldMetrics.horizontalAdvance(
+                                                     QString::fromLatin1(cell.Syllable.c_str()));
     return std::max(text, syllable) + kGap;
 }
