@@ -11,19 +11,12 @@ namespace {
 
 const char *const kKindNames[] = {"音节", "词语", "文章"};
 
-std::vector<AnsiString> Split(const AnsiString &syllables)
+// The syllables of a word of the table, as a piece of text read as it reads them.
+std::vector<AnsiString> SyllablesOfWord(const TWordEntry &word)
 {
-    std::vector<AnsiString> list;
-    size_t start = 0;
-    while (start < syllables.size()) {
-        size_t end = syllables.find(' ', start);
-        if (end == AnsiString::npos)
-            end = syllables.size();
-        if (end > start)
-            list.push_back(syllables.substr(start, end - start));
-        start = end + 1;
-    }
-    return list;
+    TTextPiece piece;
+    piece.Reading = &word;
+    return SyllablesOf(piece);
 }
 
 // Adds cells to item, and the typed ones' syllables to its prompt with their codes (codeOf gives
@@ -76,7 +69,7 @@ void TWordPicker::Reset(const TWordTable &table,
         words.resize(kWordsAsked);
     for (const TWordEntry *entry : words) {
         TWord word{entry, {}};
-        for (const AnsiString &syllable : Split(entry->Syllables)) {
+        for (const AnsiString &syllable : SyllablesOfWord(*entry)) {
             const int line = lineOf(syllable);
             if (line < 0) {
                 word.Lines.clear();
@@ -138,7 +131,7 @@ TPracticeItem WordItem(const TWordEntry &word,
                        const std::function<AnsiString(const AnsiString &)> &codeOf)
 {
     const std::vector<AnsiString> chars = CharsOf(word.Text);
-    const std::vector<AnsiString> syllables = Split(word.Syllables);
+    const std::vector<AnsiString> syllables = SyllablesOfWord(word);
     std::vector<TPromptCell> cells;
     for (size_t i = 0; i < chars.size(); ++i)
         cells.push_back({chars[i], i < syllables.size() ? syllables[i] : AnsiString()});
