@@ -247,8 +247,7 @@ bool TfrmMain::AskPractice()
         return IsTwoKeyCode(code, semicolonKey) ? code : AnsiString();
     };
     FPractice.Runner.Words.Weak = FPicker.Weak;
-    TPrompt prompt =
-        FPractice.Next(FPicker.Mode, std::max(FPicker.Draw, FWeak.Draws()), context);
+    TPrompt prompt = FPractice.Next(FPicker.Mode, std::max(FPicker.Draw, FWeak.Draws()), context);
     if (prompt.empty())
         return false;
     // The row takes the place of the syllable and its character; the hint goes under the row.
@@ -376,6 +375,12 @@ void TfrmMain::ShowAnswer(const TDrillAnswer &answer)
         }
     }
     FPractice.Follow(FDrill);
+    // Within a word or a text the figures follow each syllable, not only the end of the prompt.
+    if (!answer.Finished && FPractice.Kind() != TPracticeKind::Syllables &&
+        std::any_of(answer.Record.begin(), answer.Record.end(), [](const TRecordStep &step) {
+            return step.Kind == TRecordStep::Right && step.Key == 1;
+        }))
+        PlaceStatus();
     for (int i = 0; i < answer.Beeps; ++i) {
         Beep();
         FPicker.Missed();

@@ -78,6 +78,10 @@ TEST_F(TPracticeWindowTest, ATextIsTypedThroughSyllableBySyllableAndItsPlaceKept
     EXPECT_EQ(form->Expected(), form->CodeOf("zhong"));
     QTest::keyClicks(Box(), form->Expected().c_str());
     EXPECT_EQ(form->FPractice.Row.Current(), 1);
+    // The status line counts each syllable, in the middle of a line too.
+    EXPECT_TRUE(form->lbl4.Visible());
+    EXPECT_EQ(form->lbl4.Caption().find(Ansi("本次答对 1，")), 0u);
+    EXPECT_NE(form->lbl4.Caption().find(Ansi("字/分")), AnsiString::npos);
     // A wrong key beeps and hints, and keeps the syllable typed.
     const AnsiString guo = form->Expected();
     const char wrong[] = {char(guo[0] == 'a' ? 'b' : 'a'), 0};
