@@ -170,6 +170,7 @@ void TfrmMain::FormClose()
 {
     tmrHint.Stop();
     FRecorder.Close();
+    FPractice.Close();
     FSchemeLines.reset();
     FSyllables.reset();
     FParts.reset();

@@ -331,8 +331,9 @@ TEST_F(TPracticeRunnerTest, ABadTextIsToldAndTheShippedTextIsPractised)
         EXPECT_NE(seam.Messages[0].Text.find(Ansi(row.reason)), AnsiString::npos)
             << FromUnicode(ToUnicode(seam.Messages[0].Text));
         EXPECT_NE(seam.Messages[0].Text.find(Ansi("自带的短文")), AnsiString::npos);
-        runner.Done(&settings);
+        runner.Done();
         FirstSyllables(runner, &settings);
+        runner.SavePlace(&settings);
         // The choice and its place are kept for when the text is back.
         EXPECT_EQ(folder.Settings(), settingsText);
     }
@@ -350,8 +351,9 @@ TEST_F(TPracticeRunnerTest, TheChosenTextIsTypedOnFromItsPlaceAndThePlaceIsKept)
         TPracticeRunner runner;
         runner.Load(settings);
         EXPECT_EQ(FirstSyllables(runner, &settings), "zhong guo ren ");
-        runner.Done(&settings);
+        runner.Done();
         EXPECT_EQ(FirstSyllables(runner, &settings), "yin hang ");
+        runner.SavePlace(&settings);
     }
     EXPECT_NE(folder.Settings().find(Ansi("文章位置=2,0")), AnsiString::npos) << folder.Settings();
     EXPECT_TRUE(seam.Messages.empty());

@@ -98,17 +98,23 @@ TEST_F(TPracticeWindowTest, ATextIsTypedThroughSyllableBySyllableAndItsPlaceKept
     EXPECT_EQ(form->Expected(), form->CodeOf("wo"));
     QTest::keyClicks(Box(), form->Expected().c_str());
     QTest::keyClicks(Box(), form->Expected().c_str());
-    // The next line, and its place kept.
+    // The next line; the place is kept at close, or when the text starts over.
     EXPECT_EQ(form->FPractice.Row.Cells().size(), 2u);
-    EXPECT_NE(folder.Settings().find(Ansi("文章位置=1,0")), AnsiString::npos) << folder.Settings();
+    EXPECT_EQ(folder.Settings().find(Ansi("文章位置")), AnsiString::npos) << folder.Settings();
     QTest::keyClicks(Box(), form->Expected().c_str());
     QTest::keyClicks(Box(), form->Expected().c_str());
     // The end: from the start again, with a note.
     EXPECT_TRUE(form->FPractice.Note.Visible());
     EXPECT_EQ(form->FPractice.Note.Caption(), Ansi("文章已练完一遍，从头再来。"));
     EXPECT_EQ(form->FPractice.Row.Cells().size(), 7u);
+    // Back at the start, which needs no line in the file.
+    EXPECT_EQ(folder.Settings().find(Ansi("文章位置")), AnsiString::npos) << folder.Settings();
     EXPECT_EQ(Practices(), std::vector<int>(7, 2));
     EXPECT_TRUE(seam.Messages.empty());
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClicks(Box(), form->Expected().c_str());
+    form->Close();
+    EXPECT_NE(folder.Settings().find(Ansi("文章位置=1,0")), AnsiString::npos) << folder.Settings();
 }
 
 TEST_F(TPracticeWindowTest, TheMenuChoosesWordsAndATextAndSavesThem)

@@ -98,7 +98,7 @@ void TPracticePart::Follow(const TDrill &drill)
                        : int(Row.Cells().size()));
 }
 
-void TPracticePart::Done()
+void TPracticePart::Close()
 {
-    Runner.Done(Settings ? Settings() : nullptr);
+    Runner.SavePlace(Settings ? Settings() : nullptr);
 }

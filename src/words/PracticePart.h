@@ -42,7 +42,9 @@ public:
     // The row follows the drill: the syllable being answered stands out.
     void Follow(const TDrill &drill);
     // The prompt was typed through.
-    void Done();
+    void Done() { Runner.Done(); }
+    // The window closes: the place in the text is kept.
+    void Close();
 
 private:
     void Choose(TPracticeKind kind);

@@ -135,14 +135,13 @@ TPracticeItem TPracticeRunner::Next(TPickMode mode, long long draw, const TPract
     if (!FTextRead)
         ReadText();
     TPracticeItem item = FText.Next(context.Width, context.Room, context.CodeOf);
-    SavePlace(settings);
+    if (!item.Note.empty())
+        SavePlace(settings);
     return item;
 }
 
-void TPracticeRunner::Done(TIniFile *settings)
+void TPracticeRunner::Done()
 {
-    if (FKind != TPracticeKind::Text)
-        return;
-    FText.Done();
-    SavePlace(settings);
+    if (FKind == TPracticeKind::Text)
+        FText.Done();
 }

@@ -47,13 +47,15 @@ public:
     TPracticeItem Next(TPickMode mode, long long draw, const TPracticeContext &context,
                        TIniFile *settings);
     // The item asked was typed through.
-    void Done(TIniFile *settings);
+    void Done();
+    // Keeps the place in the text in the settings: at close, and whenever a text starts over.
+    // Not after every part, as each write of the file waits for the disk.
+    void SavePlace(TIniFile *settings);
 
 private:
     bool ReadTable();
     // The chosen text, or the shipped one when none is chosen or it cannot be used (told).
     void ReadText();
-    void SavePlace(TIniFile *settings);
 
     TPracticeKind FKind = TPracticeKind::Syllables;
     AnsiString FTextFile;         // the chosen text, as the settings keep it; empty: none

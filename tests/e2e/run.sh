@@ -598,9 +598,9 @@ if [ "$rows" = "niu:2 niu:2 " ]; then
 else
     fail "the record holds each syllable of the text as an answer from a text, got: $rows"
 fi
-if grep -aq '^文章位置=0,0' <(iconv -f GBK -t UTF-8 "$app/Morvaunt.ini"); then
-    pass "the text typed round keeps its place at its start"
+if grep -aq '文章位置' <(iconv -f GBK -t UTF-8 "$app/Morvaunt.ini"); then
+    fail "the text typed round to its start needs no place in the file, got: $(iconv -f GBK -t UTF-8 "$app/Morvaunt.ini")"
 else
-    fail "the text typed round keeps its place at its start, got: $(iconv -f GBK -t UTF-8 "$app/Morvaunt.ini")"
+    pass "the text typed round to its start needs no place in the file"
 fi
 finish
