@@ -113,6 +113,12 @@ TfrmMain::TfrmMain()
     F1.SetCaption(Ansi("专项练习(&F)…"));
     F1.OnClick = [this] { F1Click(); };
     pm1.Add(F1);
+    pm1.Add(FPractice.Menu);
+    FPractice.OnChosen = [this] {
+        if (Drilling())
+            NextSyllable();
+    };
+    FPractice.Settings = [] { return SettingsFile.get(); };
     pm1.Add(C1);
     pm1.Add(C2);
     P1.SetCaption(Ansi("学习进度(&P)"));
@@ -151,8 +157,8 @@ void TfrmMain::FormShow()
     FParts = std::make_unique<TStringList>();
     FPartKeys = std::make_unique<TStringList>();
     FPicker.Mode = PracticeMode(SavedPickMode(*SettingsFile));
-    FPractice.Focus = SavedFocus(*SettingsFile);
-    (FPractice.Course                      ? D5
+    FCourseFocus.Focus = SavedFocus(*SettingsFile);
+    (FCourseFocus.Course                      ? D5
      : FPicker.Mode == TPickMode::WeakFirst ? D3
      : FPicker.Mode == TPickMode::Frequent ? D4
                                            : D2)
@@ -162,6 +168,7 @@ void TfrmMain::FormShow()
     C2.SetEnabled(C1.Checked());
     FMenuHint.Read(*SettingsFile);
     PlaceStatus();
+    FPractice.Load(*SettingsFile);
     LoadScheme();
     const bool semicolonKey = UsesSemicolonKey(Tables());
     FitPicture(semicolonKey);
@@ -178,6 +185,7 @@ void TfrmMain::FormClose()
 {
     tmrHint.Stop();
     FRecorder.Close();
+    FPractice.Close();
     FSchemeLines.reset();
     FSyllables.reset();
     FParts.reset();
@@ -227,6 +235,8 @@ void TfrmMain::NextSyllable()
         FPicker.SetFrequency(FFrequency, *FSyllables);
     if (FPicker.Mode == TPickMode::WeakFirst && !FWeakRead)
         ReadWeakTable();
+    if (AskPractice())
+        return;
     const std::vector<int> &asked = AskedLines();
     const AnsiString syllable = (*FSyllables)[asked[size_t(FPicker.Pick(asked))]];
     Ask({{syllable, CodeOf(syllable)}});
@@ -234,8 +244,45 @@ void TfrmMain::NextSyllable()
 
 void TfrmMain::Ask(TPrompt prompt)
 {
+    FPractice.Hide();
+    FRecorder.SetPractice(int(TPracticeKind::Syllables));
     ShowSyllable(prompt.empty() ? AnsiString() : prompt.front().Syllable);
     ShowAnswer(FDrill.Start(std::move(prompt)));
+}
+
+bool TfrmMain::AskPractice()
+{
+    if (FPractice.Kind() == TPracticeKind::Syllables)
+        return false;
+    TPracticeContext context;
+    context.Syllables = FSyllables.get();
+    context.Answerable = &*FAnswerable;
+    const bool semicolonKey = UsesSemicolonKey(Tables());
+    context.CodeOf = [this, semicolonKey](const AnsiString &syllable) {
+        const AnsiString code = CodeOf(syllable);
+        return IsTwoKeyCode(code, semicolonKey) ? code : AnsiString();
+    };
+    FPractice.Runner.Words.Weak = FPicker.Weak;
+    // A word is asked under the course or a focus when each of its syllables would be; a text is
+    // typed as it stands.
+    FPractice.Runner.Words.Allowed = nullptr;
+    if (FPractice.Kind() == TPracticeKind::Words) {
+        AskedLines();
+        if (FCourseFocus.Active())
+            FPractice.Runner.Words.Allowed = [this](int line) { return FCourseFocus.Allows(line); };
+    }
+    TPrompt prompt = FPractice.Next(FPicker.Mode, std::max(FPicker.Draw, FWeak.Draws()), context);
+    if (prompt.empty())
+        return false;
+    // The row takes the place of the syllable and its character; the hint goes under the row.
+    lbl1.SetVisible(false);
+    lblHanzi.SetVisible(false);
+    if (!FHintBelowRow)
+        lbl2.SetBounds(152, 76, lbl2.Width(), lbl2.Height());
+    FHintBelowRow = true;
+    FRecorder.SetPractice(int(FPractice.Kind()));
+    ShowAnswer(FDrill.Start(std::move(prompt)));
+    return true;
 }
 
 void TfrmMain::ReadWeakTable()
@@ -273,7 +320,7 @@ void TfrmMain::CharactersClick()
          {std::pair(kCharactersKey, &C1), std::pair(kCharactersOnlyKey, &C2)})
         if (item->Checked() != (SettingsFile->ReadString(kSection, key, "") == "1"))
             SettingsFile->WriteString(kSection, key, item->Checked() ? "1" : "0");
-    if (Drilling())
+    if (Drilling() && FPractice.Kind() == TPracticeKind::Syllables)
         ShowSyllable(lbl1.Caption());
 }
 
@@ -281,6 +328,9 @@ void TfrmMain::CharactersClick()
 // syllable with no character in the table shows the pinyin alone.
 void TfrmMain::ShowSyllable(const AnsiString &syllable)
 {
+    if (FHintBelowRow)
+        lbl2.SetBounds(lbl2.Left(), 36, lbl2.Width(), lbl2.Height());
+    FHintBelowRow = false;
     lbl1.SetCaption(syllable);
     const AnsiString character =
         C1.Checked() ? FrequencyTable().FirstCharacter(syllable) : AnsiString();
@@ -360,6 +410,13 @@ void TfrmMain::ShowAnswer(const TDrillAnswer &answer)
             FRecorder.Wrong(step.Key, step.Pressed);
         }
     }
+    FPractice.Follow(FDrill);
+    // Within a word or a text the figures follow each syllable, not only the end of the prompt.
+    if (!answer.Finished && FPractice.Kind() != TPracticeKind::Syllables &&
+        std::any_of(answer.Record.begin(), answer.Record.end(), [](const TRecordStep &step) {
+            return step.Kind == TRecordStep::Right && step.Key == 1;
+        }))
+        PlaceStatus();
     for (int i = 0; i < answer.Beeps; ++i) {
         Beep();
         FPicker.Missed();
@@ -385,6 +442,7 @@ void TfrmMain::ShowAnswer(const TDrillAnswer &answer)
     else if (answer.Timer == TTimerStep::Stop)
         tmrHint.Stop();
     if (answer.Finished) {
+        FPractice.Done();
         NextSyllable();
         PlaceStatus();
     }
@@ -460,8 +518,9 @@ void TfrmMain::UseScheme(const AnsiString &name, TLoadedScheme &scheme)
     SetCaption("Morvaunt - " + FSchemeName);
     FAnswerable = std::move(scheme.Answerable);
     FPicker.Restart();
-    FPractice.SchemeChanged();
+    FCourseFocus.SchemeChanged();
     FWeakRead = false; // the weak-first pick reads the new scheme's record
+    FPractice.Runner.SchemeChanged();
     const bool semicolonKey = UsesSemicolonKey(Tables());
     FitPicture(semicolonKey);
     if (!KB) // start-up stopped before the picture
@@ -470,7 +529,10 @@ void TfrmMain::UseScheme(const AnsiString &name, TLoadedScheme &scheme)
     KB->DrawAll();
     FDrill.SetKeys(KeyLabels, semicolonKey);
     FRecorder.Open(ProgramPaths().RecordFile);
-    TPrompt prompt = RecodedPrompt(FDrill, Tables(), semicolonKey);
+    // A word or part of a text is asked again whole, in the new codes.
+    TPrompt prompt = FPractice.Kind() == TPracticeKind::Syllables
+                         ? RecodedPrompt(FDrill, Tables(), semicolonKey)
+                         : TPrompt();
     if (prompt.empty())
         NextSyllable();
     else

@@ -17,6 +17,7 @@
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
 #include "toolkit/Timer.h"
+#include "words/PracticePart.h"
 
 #include <memory>
 #include <optional>
@@ -56,6 +57,7 @@ public:
     TMenuItem P1{*this}; // opens the progress window
     TMenuItem D5{*this}; // ... the course: keys unlocked one by one
     TMenuItem F1{*this}; // opens the focus dialog
+    TPracticePart FPractice{*this}; // words and text: the submenu 练习内容 and the row they show
 
     std::unique_ptr<TStringList> FSchemeLines; // the scheme file's lines, sorted
     std::unique_ptr<TStringList> FSyllables;   // "py.txt" in file order
@@ -71,7 +73,7 @@ public:
     TDrill FDrill;
     TRecorder FRecorder;
     TWeakTable FWeak; // what the weak-first pick knows, read at its first draw
-    TPractice FPractice; // the course and the focus: which lines are asked (mainPractice.cpp)
+    TPractice FCourseFocus; // the course and the focus: which lines are asked (mainPractice.cpp)
 
     void A1Click();
     void edt1Change();
@@ -111,6 +113,9 @@ public:
 private:
     bool Drilling() const;
     void ShowSyllable(const AnsiString &syllable);
+    // Asks the next word or part of the text in that practice; false in syllable practice.
+    bool AskPractice();
+    bool FHintBelowRow = false; // the hint stands under the row of a word or text
     void ArrangeSyllableRow();
     // "freq.txt", read the first time something needs it; a missing or broken one is told once.
     const TFrequencyTable &FrequencyTable();

@@ -7,42 +7,42 @@
 
 TPickMode TfrmMain::ChosenPickMode() const
 {
-    return FPractice.Course ? TPickMode::Course : FPicker.Mode;
+    return FCourseFocus.Course ? TPickMode::Course : FPicker.Mode;
 }
 
 // The course draws weak first among the lines it unlocked.
 TPickMode TfrmMain::PracticeMode(TPickMode chosen)
 {
-    FPractice.Course = chosen == TPickMode::Course;
-    return FPractice.Course ? TPickMode::WeakFirst : chosen;
+    FCourseFocus.Course = chosen == TPickMode::Course;
+    return FCourseFocus.Course ? TPickMode::WeakFirst : chosen;
 }
 
 const std::vector<int> &TfrmMain::AskedLines()
 {
-    if (!FPractice.Active() && FPractice.NeedsReset())
+    if (!FCourseFocus.Active() && FCourseFocus.NeedsReset())
         return *FAnswerable; // nothing narrows them: as without a course or a focus
-    if (FPractice.NeedsReset()) {
+    if (FCourseFocus.NeedsReset()) {
         std::vector<AnsiString> codes;
         std::vector<double> frequency;
         // The course orders the keys by how much the syllables using them are used.
-        const bool weighed = FPractice.Course && !FrequencyTable().Empty();
+        const bool weighed = FCourseFocus.Course && !FrequencyTable().Empty();
         for (int line : *FAnswerable) {
             codes.push_back(CodeOf((*FSyllables)[line]));
             if (weighed)
                 frequency.push_back(FFrequency.WeightOf((*FSyllables)[line]));
         }
-        FPractice.Reset(*FAnswerable, codes, frequency);
+        FCourseFocus.Reset(*FAnswerable, codes, frequency);
     }
-    if (FPractice.Course && !FWeakRead)
+    if (FCourseFocus.Course && !FWeakRead)
         ReadWeakTable();
-    const bool changed = FPractice.Update([this](int line) { return CourseKnowledgeOf(FWeak, line); });
-    if (changed && FPractice.Active())
+    const bool changed = FCourseFocus.Update([this](int line) { return CourseKnowledgeOf(FWeak, line); });
+    if (changed && FCourseFocus.Active())
         PlaceStatus();
     if (KB)
-        KB->SetMarks(FPractice.DimmedKeys(), FPractice.OutlinedKeys());
-    if (FPractice.TakeSetAsideNote())
-        MessageBox(FocusSetAsideMessage(FPractice.Focus), "", MB_OK | MB_ICONINFORMATION);
-    return FPractice.Active() ? FPractice.Lines() : *FAnswerable;
+        KB->SetMarks(FCourseFocus.DimmedKeys(), FCourseFocus.OutlinedKeys());
+    if (FCourseFocus.TakeSetAsideNote())
+        MessageBox(FocusSetAsideMessage(FCourseFocus.Focus), "", MB_OK | MB_ICONINFORMATION);
+    return FCourseFocus.Active() ? FCourseFocus.Lines() : *FAnswerable;
 }
 
 // The course or the focus was chosen anew: the picture and the status line follow at once, and a
@@ -52,17 +52,17 @@ void TfrmMain::PracticeChanged()
     if (!Drilling() || !FAnswerable)
         return;
     AskedLines();
-    if (FPractice.Active() || lbl4.Visible())
+    if (FCourseFocus.Active() || lbl4.Visible())
         PlaceStatus();
     const AnsiString shown = FDrill.Prompt().empty() ? AnsiString() : FDrill.Prompt()[0].Syllable;
     const int line = FSyllables->IndexOf(shown);
-    if (line >= 0 && !FPractice.Allows(line))
+    if (line >= 0 && !FCourseFocus.Allows(line))
         NextSyllable();
 }
 
 AnsiString TfrmMain::PracticeStatus() const
 {
-    return FPractice.Active() ? FPractice.StatusText(Tables()) : AnsiString();
+    return FCourseFocus.Active() ? FCourseFocus.StatusText(Tables()) : AnsiString();
 }
 
 void TfrmMain::F1Click()
@@ -74,11 +74,11 @@ void TfrmMain::F1Click()
     if (FAnswerable)
         for (int line : *FAnswerable)
             request.Syllables.emplace_back((*FSyllables)[line], CodeOf((*FSyllables)[line]));
-    request.Focus = FPractice.Focus;
+    request.Focus = FCourseFocus.Focus;
     const std::optional<TFocus> chosen = ChooseFocus(request);
-    if (!chosen || *chosen == FPractice.Focus)
+    if (!chosen || *chosen == FCourseFocus.Focus)
         return;
-    FPractice.Focus = *chosen;
+    FCourseFocus.Focus = *chosen;
     if (SettingsFile)
         SaveFocus(*SettingsFile, *chosen);
     PracticeChanged();

@@ -325,6 +325,7 @@ TAttempt Answer(const char *syllable, const char *code, int g1, int g2, long lon
     a.Shown = shown;
     a.G1 = g1;
     a.G2 = g2;
+    a.ActiveMs = std::min(g1, kSessionGapMs) + std::min(g2, kSessionGapMs);
     a.Wrong = std::move(wrong);
     return a;
 }
@@ -501,6 +502,12 @@ TEST_F(TProgressWindowTest, ShowsTheSchemesNumbersFromItsRecord)
     // ago, 800, 800, 800 and 1200 today.
     EXPECT_EQ(time->at(0).y(), 1350);
     EXPECT_EQ(time->at(1).y(), 800);
+    // 字/分: two answers in 2.7 s two days ago, four in 3.6 s today.
+    QLineSeries *speed = Series(window->Chart(), "perMinute");
+    ASSERT_TRUE(speed);
+    ASSERT_EQ(speed->count(), 2);
+    EXPECT_NEAR(speed->at(0).y(), 2 * 60.0 / 2.7, 1e-9);
+    EXPECT_NEAR(speed->at(1).y(), 4 * 60.0 / 3.6, 1e-9);
 }
 
 // The ; key is on the heat map where the scheme puts something on it, as on the keyboard.

@@ -252,7 +252,7 @@ TEST_F(TRecordTest, ANewFileUsesWriteAheadLoggingAndAVersion)
     TStoreRun run;
     run.Write(File(), {Answer("qiu", "qq", 500, 500)});
     EXPECT_EQ(Rows(File(), "PRAGMA journal_mode")[0][0].toString(), "wal");
-    EXPECT_EQ(Rows(File(), "SELECT value FROM meta WHERE key = 'schema'")[0][0].toString(), "2");
+    EXPECT_EQ(Rows(File(), "SELECT value FROM meta WHERE key = 'schema'")[0][0].toString(), "3");
     // A second run adds to the same file.
     run.Write(File(), {Answer("qiu", "qq", 500, 500)});
     EXPECT_EQ(ReadBack(File()).Syllables.at("qiu").n, 2);
@@ -298,7 +298,7 @@ TEST_F(TRecordTest, BadFilesAreLeftAsTheyAreAndReportedOnce)
          [](const AnsiString &file) {
              Sql(file, {"PRAGMA journal_mode = WAL", "CREATE TABLE meta (key TEXT, value TEXT)",
                         "INSERT INTO meta VALUES ('program', 'Morvaunt')",
-                        "INSERT INTO meta VALUES ('schema', '3')"});
+                        "INSERT INTO meta VALUES ('schema', '4')"});
          },
          "更新版本"},
         {"a read-only file",
@@ -355,7 +355,7 @@ TEST_F(TRecordTest, AnOlderFileGetsItsTotalsRebuiltFromItsAnswers)
     TStoreRun run;
     run.Write(File("old.db"), {Answer("zhuang", "vl", 500, 500)});
     EXPECT_TRUE(run.Messages.empty());
-    EXPECT_EQ(Rows(File("old.db"), "SELECT value FROM meta WHERE key = 'schema'")[0][0], "2");
+    EXPECT_EQ(Rows(File("old.db"), "SELECT value FROM meta WHERE key = 'schema'")[0][0], "3");
 
     // The same answers recorded by this version give the same totals.
     run.Write(File("new.db"),
@@ -367,6 +367,62 @@ TEST_F(TRecordTest, AnOlderFileGetsItsTotalsRebuiltFromItsAnswers)
     EXPECT_EQ(migrated.Confusions.size(), 1u);
     EXPECT_EQ(migrated.Days.size(), 1u);
     EXPECT_EQ(migrated.Days[0].Attempts, 3);
+    // Their session time: the gaps, each at most five seconds; the new answer's own is none.
+    EXPECT_EQ(migrated.Days[0].ActiveMs, 1200 + 1600);
+    EXPECT_EQ(Rows(File("old.db"), "SELECT sum(practice) FROM attempt")[0][0].toInt(), 0);
+}
+
+// Version 2 kept the totals without the practice of each answer and the days' session time.
+TEST_F(TRecordTest, AVersion2FileGetsThePracticeAndTheDaysSessionTimeLosingNothing)
+{
+    const AnsiString old = File("v2.db");
+    // Made by this version, then taken back to version 2's tables and figures.
+    TStoreRun().Write(old, {Answer("zhuang", "vl", 800, 400),
+                            Answer("zhuang", "vl", 7000, 600, {{1, 'l', 'k'}})});
+    Sql(old, {"CREATE TABLE a2 AS SELECT id, scheme, syllable, code, hint, shown, g1, g2, lit1,"
+              " lit2, away FROM attempt",
+              "DROP TABLE attempt",
+              "CREATE TABLE attempt (id INTEGER PRIMARY KEY, scheme TEXT NOT NULL, syllable TEXT"
+              " NOT NULL, code TEXT NOT NULL, hint INTEGER NOT NULL, shown INTEGER NOT NULL, g1"
+              " INTEGER NOT NULL, g2 INTEGER NOT NULL, lit1 INTEGER NOT NULL, lit2 INTEGER NOT"
+              " NULL, away INTEGER NOT NULL)",
+              "INSERT INTO attempt SELECT * FROM a2", "DROP TABLE a2",
+              "CREATE INDEX attempt_scheme ON attempt (scheme, syllable)",
+              "CREATE TABLE d2 AS SELECT scheme, day, attempts, clean, timed, ms FROM day",
+              "DROP TABLE day",
+              "CREATE TABLE day (scheme TEXT NOT NULL, day TEXT NOT NULL, attempts INTEGER NOT"
+              " NULL, clean INTEGER NOT NULL, timed INTEGER NOT NULL, ms INTEGER NOT NULL,"
+              " PRIMARY KEY (scheme, day))",
+              "INSERT INTO day SELECT * FROM d2", "DROP TABLE d2",
+              "UPDATE meta SET value = '2' WHERE key = 'schema'"});
+    const TSchemeRecord before = ReadBack(old); // a version 2 file is read as it is
+    EXPECT_EQ(before.Days.at(0).ActiveMs, 0);
+    EXPECT_EQ(before.Draws, 2);
+
+    TAttempt third = Answer("qiu", "qq", 500, 500);
+    third.Practice = 2;
+    third.ActiveMs = 1000;
+    TStoreRun run;
+    run.Write(old, {third});
+    EXPECT_TRUE(run.Messages.empty());
+    EXPECT_EQ(Rows(old, "SELECT value FROM meta WHERE key = 'schema'")[0][0], "3");
+    const auto rows = Rows(old, "SELECT syllable, g1, g2, practice, active FROM attempt ORDER BY id");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][1].toInt(), 7000);
+    // Gaps beyond five seconds count five seconds.
+    EXPECT_EQ(rows[0][4].toInt(), 1200);
+    EXPECT_EQ(rows[1][4].toInt(), 5600);
+    EXPECT_EQ(rows[2][3].toInt(), 2);
+    EXPECT_EQ(rows[2][4].toInt(), 1000);
+    EXPECT_EQ(Rows(old, "SELECT count(*) FROM wrong")[0][0].toInt(), 1);
+    const TSchemeRecord after = ReadBack(old);
+    EXPECT_EQ(after.Draws, 3);
+    ASSERT_EQ(after.Days.size(), 1u);
+    EXPECT_EQ(after.Days[0].Attempts, 3);
+    EXPECT_EQ(after.Days[0].ActiveMs, 1200 + 5600 + 1000);
+    EXPECT_EQ(after.Days[0].CleanMs, before.Days[0].CleanMs + 1000);
+    EXPECT_EQ(after.Syllables.at("zhuang").n, before.Syllables.at("zhuang").n);
+    EXPECT_EQ(after.Confusions.size(), 1u);
 }
 
 TEST_F(TRecordTest, ADamagedFileIsReportedAndLeftAsItIs)
@@ -578,15 +634,15 @@ TEST_F(TRecordingWindowTest, EachAnsweredSyllableIsOneRowWithItsTimesKeysAndLitF
     Type(700, "v");
     Type(300, "l"); // clean, nothing lit; the first after start-up, so untimed
     EXPECT_TRUE(form->lbl4.Visible());
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 1，一次答对 100%"));
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 1，一次答对 100%，60 字/分"));
     Type(900, "x"); // wrong first key: from now on lit
     Type(400, "v");
     Type(500, "k"); // wrong second key
     Type(200, "l");
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 50%，每个音节 2.0 秒"));
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 50%，每个音节 2.0 秒，40 字/分"));
     Type(100, "vl");
     // The median of 2,000 and 100 ms.
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 3，一次答对 67%，每个音节 1.1 秒"));
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 3，一次答对 67%，每个音节 1.1 秒，58 字/分"));
     Type(5000, "v"); // left unanswered at close
     form->Close();
 
@@ -714,7 +770,7 @@ TEST_F(TRecordingWindowTest, ABadFileIsReportedOnceAndTheDrillGoesOn)
     ASSERT_EQ(seam.Messages.size(), 1u);
     EXPECT_NE(seam.Messages[0].Text.find(Db()), AnsiString::npos);
     EXPECT_EQ(seam.Messages[0].Flags, unsigned(MB_OK | MB_ICONWARNING));
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 100%，每个音节 0.5 秒"));
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 100%，每个音节 0.5 秒，120 字/分"));
     form->Close();
     EXPECT_EQ(Hash(Db()),
               QCryptographicHash::hash("not a database at all", QCryptographicHash::Sha256));
@@ -742,7 +798,7 @@ TEST_F(TRecordingWindowTest, ADamagedFileIsReportedOnceAndTheDrillGoesOn)
     QCoreApplication::processEvents();
     ASSERT_EQ(seam.Messages.size(), 1u);
     EXPECT_NE(seam.Messages[0].Text.find(Ansi("已损坏")), AnsiString::npos);
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 100%，每个音节 0.5 秒"));
+    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 100%，每个音节 0.5 秒，120 字/分"));
     form->Close();
     EXPECT_EQ(Hash(Db()), before);
 }
@@ -982,7 +1038,7 @@ TEST(RecordReaders, ReadAFolderNobodyMayWriteAndLeaveNoFileBehind)
     const AnsiString newer = TempName(other, "Morvaunt.db");
     Sql(newer, {"PRAGMA journal_mode = WAL", "CREATE TABLE meta (key TEXT, value TEXT)",
                 "INSERT INTO meta VALUES ('program', 'Morvaunt')",
-                "INSERT INTO meta VALUES ('schema', '3')"});
+                "INSERT INTO meta VALUES ('schema', '4')"});
     const QString app = QFileInfo(ToUnicode(db)).path();
     const QStringList appFiles = QDir(app).entryList(QDir::Files | QDir::Hidden);
     const QStringList otherFiles = QDir(other.path()).entryList(QDir::Files | QDir::Hidden);

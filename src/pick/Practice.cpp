@@ -119,11 +119,6 @@ AnsiString FocusSetAsideMessage(const TFocus &focus)
                 "可在“专项练习…”中另选。");
 }
 
-AnsiString JoinedStatus(const AnsiString &first, const AnsiString &second)
-{
-    return first.empty() || second.empty() ? first + second : first + "  " + second;
-}
-
 TCourseKnowledge CourseKnowledgeOf(const TWeakTable &weak, int line)
 {
     const TWeakInfo info = weak.Info(line);

@@ -60,7 +60,5 @@ private:
 AnsiString FocusSetAsideMessage(const TFocus &focus);
 // "Q：iu、ing", the key and the parts the scheme puts on it, for the status line.
 AnsiString KeyPartsText(const TSchemeTables &tables, int slot);
-// Two parts of the status line, either of them possibly empty.
-AnsiString JoinedStatus(const AnsiString &first, const AnsiString &second);
 // What the weak-first pick's table knows of a line, as the course reads it.
 TCourseKnowledge CourseKnowledgeOf(const TWeakTable &weak, int line);

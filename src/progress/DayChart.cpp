@@ -85,5 +85,8 @@ extern "C" Q_DECL_EXPORT QWidget *MorvauntCreateDayChart(const std::vector<TDayP
     layout->addWidget(Chart(
         days, "medianMs", QString::fromUtf8("每个音节用时的中位数（毫秒）"),
         [](const TDayPoint &d) { return d.MedianMs; }, QStringLiteral("%d"), 0, widget));
+    layout->addWidget(Chart(
+        days, "perMinute", QString::fromUtf8("每天的速度（字/分）"),
+        [](const TDayPoint &d) { return d.PerMinute; }, QStringLiteral("%d"), 0, widget));
     return widget;
 }

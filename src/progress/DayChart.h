@@ -12,6 +12,7 @@ struct TDayPoint
     int Attempts = 0;
     double CleanShare = -1; // answered with no wrong key, 0 to 1; -1 without answers
     double MedianMs = -1;   // median whole time of a syllable with usable timing; -1 without
+    double PerMinute = -1;  // 字/分: answers over the day's session time; -1 without
 };
 
 // The chart lives in a library of its own, loaded when it is first shown, so that starting the

@@ -161,6 +161,7 @@ std::vector<TDayPoint> LastDays(const std::vector<TDayFigures> &figures,
             const TDayFigures &day = *found->second;
             point.Attempts = day.Attempts;
             point.CleanShare = double(day.Clean) / day.Attempts;
+            point.PerMinute = PerMinute(day.Attempts, day.ActiveMs);
         }
         const auto median = medians.find(point.Day);
         if (median != medians.end())

@@ -23,6 +23,11 @@ int CappedGap(int ms)
     return std::min(ms, kGapCapMs);
 }
 
+double PerMinute(long long answers, long long sessionMs)
+{
+    return sessionMs > 0 ? answers * 60000.0 / double(sessionMs) : -1;
+}
+
 std::vector<TOutcome> OutcomesOf(const TAttempt &a)
 {
     const bool clean = !a.Missed();

@@ -33,6 +33,10 @@ struct TAttempt
     bool Lit1 = false;   // the key was lit when the right key of the slot was pressed
     bool Lit2 = false;
     bool Away = false; // the window lost the keys meanwhile
+    int Practice = 0;  // TPracticeKind: 0 syllables, 1 words, 2 text
+    // ms of session time the attempt adds: its gaps between shown, keys and right pair, each
+    // counted at most kSessionGapMs.
+    int ActiveMs = 0;
     std::vector<TWrongKey> Wrong;
 
     bool Missed(int slot) const;
@@ -49,6 +53,11 @@ constexpr int kAwayMs = 12000;
 constexpr int kGapCapMs = 3000;
 
 int CappedGap(int ms);
+
+// Per-minute figures count at most this much of any gap between two things the learner does.
+constexpr int kSessionGapMs = 5000;
+// Syllables per minute: right answers over session time; -1 without session time.
+double PerMinute(long long answers, long long sessionMs);
 
 // What one answer adds to the totals of one item: the syllable, its initial, its final, or a key
 // of its code (in lower case).

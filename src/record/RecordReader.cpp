@@ -27,7 +27,8 @@ bool ReadFile(const AnsiString &fileName, AnsiString &error,
         if (!QFileInfo::exists(ToUnicode(fileName)))
             return true;
         const TConnection connection(fileName);
-        if (VersionOf(connection.Db()) < kSchemaVersion)
+        // Version 2 differs only by what it lacks: the days' session time, read as none.
+        if (VersionOf(connection.Db()) < 2)
             throw ERecord{Ansi("版本较旧，须先由程序打开一次以升级")};
         read(connection.Db());
         return true;
@@ -76,13 +77,15 @@ bool ReadRecord(const AnsiString &fileName, const AnsiString &scheme, TSchemeRec
                                          confusions.Value(1).toString()[0].toLatin1(),
                                          confusions.Value(2).toString()[0].toLatin1(),
                                          confusions.Value(3).toInt()});
-        TStatement days(db, "SELECT day, attempts, clean, timed, ms FROM day WHERE scheme = ?"
-                            " ORDER BY day");
+        TStatement days(db, VersionOf(db) < 3 ? "SELECT day, attempts, clean, timed, ms, 0"
+                                                " FROM day WHERE scheme = ? ORDER BY day"
+                                              : "SELECT day, attempts, clean, timed, ms, active"
+                                                " FROM day WHERE scheme = ? ORDER BY day");
         days.Run(name);
         while (days.Next())
             record.Days.push_back({days.Value(0).toString().toStdString(), days.Value(1).toInt(),
                                    days.Value(2).toInt(), days.Value(3).toInt(),
-                                   days.Value(4).toLongLong()});
+                                   days.Value(4).toLongLong(), days.Value(5).toLongLong()});
     });
     if (!read)
         record = TSchemeRecord();

@@ -38,7 +38,10 @@ void TRecorder::Close()
 void TRecorder::Shown(const AnsiString &scheme, const AnsiString &syllable, const AnsiString &code,
                       int hintMode)
 {
+    const long long now = MonotonicMs();
+    Event(now);
     FAttempt.emplace();
+    FAttempt->Practice = FPractice;
     FAttempt->Scheme = scheme;
     FAttempt->Syllable = syllable;
     FAttempt->Code = code;
@@ -46,7 +49,7 @@ void TRecorder::Shown(const AnsiString &scheme, const AnsiString &syllable, cons
     FAttempt->Away = FAwayNext;
     FAwayNext = false;
     FAttempt->Shown = WallClockMs();
-    FShownAt = MonotonicMs();
+    FShownAt = now;
     FFirstAt = -1;
 }
 
@@ -55,6 +58,7 @@ void TRecorder::Right(int slot, bool lit)
     if (!FAttempt)
         return;
     const long long now = MonotonicMs();
+    Event(now);
     if (slot == 0) {
         // The box gets the first key back after a wrong second key: that is no new answer.
         if (FFirstAt >= 0)
@@ -91,6 +95,7 @@ void TRecorder::Wrong(int slot, char pressed)
 {
     if (!FAttempt || slot < 0 || slot >= int(FAttempt->Code.size()))
         return;
+    Event(MonotonicMs());
     FAttempt->Wrong.push_back({slot, FAttempt->Code[slot], pressed});
 }
 
@@ -102,9 +107,32 @@ void TRecorder::Away()
         FAwayNext = true;
 }
 
+void TRecorder::Event(long long now)
+{
+    if (FLastEventAt >= 0) {
+        const long long gap = std::min<long long>(std::max(now - FLastEventAt, 0LL), kSessionGapMs);
+        FSessionMs += gap;
+        // The gap before a syllable is shown belongs to the session, not to the syllable.
+        if (FAttempt)
+            FAttempt->ActiveMs += int(gap);
+    }
+    FLastEventAt = now;
+}
+
 AnsiString TRecorder::StatusText() const
 {
-    return SessionStatus(FAnswers, FClean, FTimes);
+    const AnsiString status = SessionStatus(FAnswers, FClean, FTimes);
+    return status.empty() ? status : status + SpeedStatus(FAnswers, FSessionMs);
+}
+
+AnsiString SpeedStatus(int answers, long long sessionMs)
+{
+    const double perMinute = PerMinute(answers, sessionMs);
+    if (perMinute < 0)
+        return AnsiString();
+    char text[40];
+    std::snprintf(text, sizeof text, "%ld", std::lround(perMinute));
+    return Ansi("，") + text + Ansi(" 字/分");
 }
 
 AnsiString SessionStatus(int answers, int clean, const std::vector<int> &sortedTimes)

@@ -43,12 +43,17 @@ public:
     // closed): the time of the attempt on the screen says nothing, or with none on the screen,
     // that of the next one shown. Its misses count all the same.
     void Away();
+    // The practice the attempts shown from now on come from (TAttempt::Practice).
+    void SetPractice(int practice) { FPractice = practice; }
 
     // Called with each answer as it ends, whether or not it can be stored.
     std::function<void(const TAttempt &answer)> OnAnswer;
 
     // "" before the first answer of the session.
     AnsiString StatusText() const;
+    // This session's time so far: the gaps between syllables shown and keys, each counted at most
+    // kSessionGapMs.
+    long long SessionMs() const { return FSessionMs; }
 
 private:
     AnsiString FFileName;
@@ -60,7 +65,15 @@ private:
     int FAnswers = 0;
     int FClean = 0;
     std::vector<int> FTimes; // whole times with usable timing, sorted
+    int FPractice = 0;
+    long long FLastEventAt = -1; // monotonic ms of the last syllable shown or key
+    long long FSessionMs = 0;
+    // Counts the gap since the last event, capped, into the session and the attempt.
+    void Event(long long now);
 };
 
 // The status line: answers, the share with no wrong key, the median time per syllable.
 AnsiString SessionStatus(int answers, int clean, const std::vector<int> &sortedTimes);
+// The status line's speed: "，N 字/分" from the right answers and the session time; "" before
+// any session time.
+AnsiString SpeedStatus(int answers, long long sessionMs);

@@ -18,9 +18,11 @@ const QString kProgram = QStringLiteral("Morvaunt");
 const char *const kAnswerTables[] = {
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
     // hint: 0 lit at once, 1 after a delay, 2 after a wrong key; shown: ms since 1970.
+    // practice: 0 syllables, 1 words, 2 text; active: ms of session time.
     "CREATE TABLE attempt (id INTEGER PRIMARY KEY, scheme TEXT NOT NULL, syllable TEXT NOT NULL,"
     " code TEXT NOT NULL, hint INTEGER NOT NULL, shown INTEGER NOT NULL, g1 INTEGER NOT NULL,"
-    " g2 INTEGER NOT NULL, lit1 INTEGER NOT NULL, lit2 INTEGER NOT NULL, away INTEGER NOT NULL)",
+    " g2 INTEGER NOT NULL, lit1 INTEGER NOT NULL, lit2 INTEGER NOT NULL, away INTEGER NOT NULL,"
+    " practice INTEGER NOT NULL DEFAULT 0, active INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE wrong (attempt INTEGER NOT NULL REFERENCES attempt (id), slot INTEGER NOT NULL,"
     " expected TEXT NOT NULL, pressed TEXT NOT NULL)",
     "CREATE INDEX attempt_scheme ON attempt (scheme, syllable)",
@@ -38,7 +40,7 @@ const char *const kTotalTables[] = {
     " PRIMARY KEY (scheme, syllable, expected, pressed))",
     "CREATE TABLE day (scheme TEXT NOT NULL, day TEXT NOT NULL, attempts INTEGER NOT NULL,"
     " clean INTEGER NOT NULL, timed INTEGER NOT NULL, ms INTEGER NOT NULL,"
-    " PRIMARY KEY (scheme, day))",
+    " active INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (scheme, day))",
 };
 
 QString Key(char c)
@@ -95,14 +97,15 @@ public:
         if (added) {
             TDayFigures &figures = found->second;
             figures.Day = day;
-            TStatement read(FDb, "SELECT attempts, clean, timed, ms FROM day WHERE scheme = ?"
-                                 " AND day = ?");
+            TStatement read(FDb, "SELECT attempts, clean, timed, ms, active FROM day"
+                                 " WHERE scheme = ? AND day = ?");
             read.Run(FScheme, Latin1(day));
             if (read.Next()) {
                 figures.Attempts = read.Value(0).toInt();
                 figures.Clean = read.Value(1).toInt();
                 figures.Timed = read.Value(2).toInt();
                 figures.CleanMs = read.Value(3).toLongLong();
+                figures.ActiveMs = read.Value(4).toLongLong();
             }
         }
         return &found->second;
@@ -121,10 +124,11 @@ public:
         for (const auto &[place, count] : FConfusions)
             confusion.Run(FScheme, Latin1(std::get<0>(place)), Key(std::get<1>(place)),
                           Key(std::get<2>(place)), count);
-        TStatement day(FDb, "INSERT OR REPLACE INTO day (scheme, day, attempts, clean, timed, ms)"
-                            " VALUES (?, ?, ?, ?, ?, ?)");
+        TStatement day(FDb, "INSERT OR REPLACE INTO day (scheme, day, attempts, clean, timed, ms,"
+                            " active) VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (const auto &[name, d] : FDays)
-            day.Run(FScheme, Latin1(name), d.Attempts, d.Clean, d.Timed, qlonglong(d.CleanMs));
+            day.Run(FScheme, Latin1(name), d.Attempts, d.Clean, d.Timed, qlonglong(d.CleanMs),
+                    qlonglong(d.ActiveMs));
     }
 
 private:
@@ -143,13 +147,40 @@ void AddToTotals(const QSqlDatabase &db, const TAttempt &a)
     totals.Write();
 }
 
-// Version 1 to 2: the totals, rebuilt from every answer in the order they were given.
+// The answers of versions 1 and 2 come from syllable practice; their session time is their two
+// gaps, each counted at most kSessionGapMs, as the drill showed the next syllable at once.
+void AddAnswerColumns(const QSqlDatabase &db)
+{
+    Exec(db, "ALTER TABLE attempt ADD COLUMN practice INTEGER NOT NULL DEFAULT 0");
+    Exec(db, "ALTER TABLE attempt ADD COLUMN active INTEGER NOT NULL DEFAULT 0");
+    TStatement(db, "UPDATE attempt SET active = min(g1, ?) + min(g2, ?)")
+        .Run(kSessionGapMs, kSessionGapMs);
+}
+
+// Version 2 to 3: each day's session time, summed from its answers.
+void MigrateFrom2(const QSqlDatabase &db)
+{
+    AddAnswerColumns(db);
+    Exec(db, "ALTER TABLE day ADD COLUMN active INTEGER NOT NULL DEFAULT 0");
+    std::map<std::pair<QString, AnsiString>, long long> days;
+    TStatement answers(db, "SELECT scheme, shown, active FROM attempt");
+    answers.Run();
+    while (answers.Next())
+        days[{answers.Value(0).toString(), DayOf(answers.Value(1).toLongLong())}] +=
+            answers.Value(2).toLongLong();
+    TStatement update(db, "UPDATE day SET active = ? WHERE scheme = ? AND day = ?");
+    for (const auto &[day, ms] : days)
+        update.Run(qlonglong(ms), day.first, Latin1(day.second));
+}
+
+// Version 1 to 3: the totals, rebuilt from every answer in the order they were given.
 void MigrateFrom1(const QSqlDatabase &db)
 {
+    AddAnswerColumns(db);
     for (const char *sql : kTotalTables)
         Exec(db, sql);
     TStatement answers(db, "SELECT id, scheme, syllable, code, hint, shown, g1, g2, lit1, lit2,"
-                           " away FROM attempt ORDER BY id");
+                           " away, practice, active FROM attempt ORDER BY id");
     answers.Run();
     TStatement wrongs(db, "SELECT slot, expected, pressed FROM wrong WHERE attempt = ?"
                           " ORDER BY rowid");
@@ -165,6 +196,8 @@ void MigrateFrom1(const QSqlDatabase &db)
         a.Lit1 = answers.Value(8).toBool();
         a.Lit2 = answers.Value(9).toBool();
         a.Away = answers.Value(10).toBool();
+        a.Practice = answers.Value(11).toInt();
+        a.ActiveMs = answers.Value(12).toInt();
         wrongs.Run(answers.Value(0));
         while (wrongs.Next())
             a.Wrong.push_back({wrongs.Value(0).toInt(), wrongs.Value(1).toString()[0].toLatin1(),
@@ -236,7 +269,10 @@ void OpenForWriting(QSqlDatabase db)
         transaction.Commit();
     } else if (version < kSchemaVersion) {
         TTransaction transaction(db);
-        MigrateFrom1(db);
+        if (version == 1)
+            MigrateFrom1(db);
+        else
+            MigrateFrom2(db);
         TStatement(db, "UPDATE meta SET value = ? WHERE key = 'schema'")
             .Run(QString::number(kSchemaVersion));
         transaction.Commit();
@@ -251,9 +287,11 @@ void OpenForWriting(QSqlDatabase db)
 void WriteAnswer(const QSqlDatabase &db, const TAttempt &a)
 {
     TStatement insert(db, "INSERT INTO attempt (scheme, syllable, code, hint, shown, g1, g2, lit1,"
-                          " lit2, away) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                          " lit2, away, practice, active) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                          " ?)");
     insert.Run(ToUnicode(a.Scheme), Latin1(a.Syllable), Latin1(a.Code), a.HintMode,
-               qlonglong(a.Shown), a.G1, a.G2, int(a.Lit1), int(a.Lit2), int(a.Away));
+               qlonglong(a.Shown), a.G1, a.G2, int(a.Lit1), int(a.Lit2), int(a.Away), a.Practice,
+               a.ActiveMs);
     const qlonglong id = insert.LastId().toLongLong();
     for (const TWrongKey &wrong : a.Wrong)
         TStatement(db, "INSERT INTO wrong (attempt, slot, expected, pressed) VALUES (?, ?, ?, ?)")

@@ -10,8 +10,9 @@ class TStatement;
 // The record file's tables and their versions, and the statements that write an answer into them.
 
 // Version 1 kept the answers only; version 2 adds the totals, which a migration rebuilds from
-// the answers.
-constexpr int kSchemaVersion = 2;
+// the answers; version 3 adds to each answer the practice it came from and its session time, and
+// to each day its session time, which a migration works out from the answers' times.
+constexpr int kSchemaVersion = 3;
 
 // The version of an existing file of ours, or 0 for a database without tables; throws for a file
 // that is no database or someone else's. Reads only.

@@ -34,6 +34,7 @@ void AddAnswer(TTotals &totals, const TAttempt &a)
         const bool clean = !a.Missed();
         const bool timed = clean && a.TimedWhole();
         ++day->Attempts;
+        day->ActiveMs += a.ActiveMs;
         day->Clean += int(clean);
         day->Timed += int(timed);
         if (timed)

@@ -24,6 +24,7 @@ struct TDayFigures
     int Clean = 0;         // answered with no wrong key
     int Timed = 0;         // of them, with usable timing
     long long CleanMs = 0; // their whole time, each gap counted at most kGapCapMs
+    long long ActiveMs = 0; // session time of all answers, each gap counted at most kSessionGapMs
 };
 
 // What the record knows of one scheme, read from its stored totals (never from every answer).

@@ -758,4 +758,44 @@ if cmp -s "$scratch/focus.ini" "$app/Morvaunt.ini"; then
 else
     fail "Morvaunt.ini keeps 专项=q, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
 fi
+# A text typed through: 文章 practice with a text of the learner's, 牛，牛。 (niu niu: N then Q,
+# twice). The row shows the characters with their pinyin; each syllable is one answer in the
+# record, marked as coming from a text.
+printf '牛，牛。\r\n' >"$scratch/text.txt"
+printf '[常规]\r\n练习内容=文章\r\n文章=%s\r\n' "$scratch/text.txt" | iconv -f UTF-8 -t GBK >"$app/Morvaunt.ini"
+rm -f "$app/Morvaunt.db" "$app/Morvaunt.db-wal" "$app/Morvaunt.db-shm"
+start_app
+xdotool windowactivate "$wid" 2>/dev/null
+if wait_for 10 active; then pass "the window is active for the text"; else fatal "the window is active for the text"; fi
+first_name=N second_name=Q
+# The hint stands under the row, right of the answer box.
+hint_area="$((cx + 152)),$((cy + 76)),20,16"
+expect "the text's first syllable: first key lit" lit normal hidden
+row_dark=$("$pixel" "$shot" "$((cx + 16)),$((cy + 24)),200,46")
+if [ "$row_dark" -ge 50 ]; then
+    pass "the text's row is shown"
+else
+    fail "the text's row is shown: $row_dark dark pixels"
+fi
+key n
+expect "the text: right first key n" normal lit hidden
+key q
+expect "the text: right second key q, the second syllable" lit normal hidden
+key x
+expect "the text: wrong first key x of the second syllable" lit normal shown
+key n
+key q
+expect "the text typed through, from the start again" lit normal hidden
+close_app
+rows=$(sqlite3 "$app/Morvaunt.db" "SELECT syllable || ':' || practice FROM attempt ORDER BY id" 2>&1 | tr '\n' ' ')
+if [ "$rows" = "niu:2 niu:2 " ]; then
+    pass "the record holds each syllable of the text as an answer from a text"
+else
+    fail "the record holds each syllable of the text as an answer from a text, got: $rows"
+fi
+if grep -aq '文章位置' <(iconv -f GBK -t UTF-8 "$app/Morvaunt.ini"); then
+    fail "the text typed round to its start needs no place in the file, got: $(iconv -f GBK -t UTF-8 "$app/Morvaunt.ini")"
+else
+    pass "the text typed round to its start needs no place in the file"
+fi
 finish

@@ -1,0 +1,147 @@
+#include "words/PracticeRunner.h"
+
+#include "Names.h"
+#include "Paths.h"
+#include "words/TextFile.h"
+#include "toolkit/Dialogs.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+const AnsiString kSection = Ansi(settings::kSection);
+
+// Writes key when the file holds another value, so a choice never changed is never written.
+void Keep(TIniFile *settings, const char *key, const AnsiString &value)
+{
+    if (settings && settings->ReadString(kSection, Ansi(key), "\n") != value)
+        settings->WriteString(kSection, Ansi(key), value);
+}
+
+AnsiString ShippedText()
+{
+    return ProgramPaths().DataFolder + Ansi(kShippedTextFile);
+}
+
+} // namespace
+
+void TPracticeRunner::Load(const TIniFile &settings)
+{
+    FKind = PracticeKindOf(settings.ReadString(kSection, Ansi(settings::kPractice), ""));
+    FTextFile = settings.ReadString(kSection, Ansi(settings::kText), "");
+    FPlaceKept = settings.ReadString(kSection, Ansi(settings::kTextPlace), "");
+}
+
+void TPracticeRunner::Choose(TPracticeKind kind, TIniFile *settings)
+{
+    FKind = kind;
+    if (settings &&
+        PracticeKindOf(settings->ReadString(kSection, Ansi(settings::kPractice), "")) != kind)
+        settings->WriteString(kSection, Ansi(settings::kPractice), PracticeKindName(kind));
+}
+
+bool TPracticeRunner::ReadTable()
+{
+    if (!FTableRead) {
+        FTableRead = true;
+        FTable = std::make_unique<TWordTable>();
+        AnsiString message;
+        if (!FTable->LoadFromFile(ProgramPaths().DataFile(kWordsFile), message)) {
+            FTable.reset();
+            MessageBox(message + Ansi("\r\n改为练习音节。"), "", MB_OK | MB_ICONWARNING);
+        }
+    }
+    return FTable != nullptr;
+}
+
+void TPracticeRunner::ReadText()
+{
+    FTextRead = true;
+    std::vector<TTextLine> lines;
+    AnsiString message;
+    FShippedInUse = !FTextFile.empty();
+    if (!FTextFile.empty() && LoadText(*FTable, FTextFile, lines, message)) {
+        FShippedInUse = false;
+    } else {
+        if (!message.empty())
+            MessageBox(message + Ansi("\r\n改为练习程序自带的短文。"), "",
+                       MB_OK | MB_ICONWARNING);
+        AnsiString shippedMessage;
+        if (!LoadText(*FTable, ShippedText(), lines, shippedMessage)) {
+            MessageBox(shippedMessage, "", MB_OK | MB_ICONWARNING);
+            lines.clear();
+        }
+    }
+    // The place kept belongs to the chosen text: the shipped one standing in starts at its start
+    // and leaves the place as it is.
+    FText.Reset(std::move(lines), FShippedInUse ? TTextPlace() : PlaceOf(FPlaceKept));
+}
+
+bool TPracticeRunner::OpenText(const AnsiString &fileName, TIniFile *settings)
+{
+    if (!ReadTable())
+        return false;
+    std::vector<TTextLine> lines;
+    AnsiString message;
+    if (!LoadText(*FTable, fileName, lines, message)) {
+        MessageBox(message, "", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    FTextFile = fileName;
+    FShippedInUse = false;
+    FTextRead = true;
+    FText.Reset(std::move(lines), TTextPlace());
+    Keep(settings, settings::kText, FTextFile);
+    SavePlace(settings);
+    return true;
+}
+
+void TPracticeRunner::SavePlace(TIniFile *settings)
+{
+    if (FShippedInUse)
+        return;
+    const AnsiString place = PlaceText(FText.Place());
+    // The start of a text never chosen needs no line in the file.
+    if (place == FPlaceKept || (FPlaceKept.empty() && place == PlaceText({})))
+        return;
+    FPlaceKept = place;
+    Keep(settings, settings::kTextPlace, place);
+}
+
+TPracticeItem TPracticeRunner::Next(TPickMode mode, long long draw, const TPracticeContext &context,
+                                    TIniFile *settings)
+{
+    if (FKind == TPracticeKind::Syllables)
+        return {};
+    if (!ReadTable()) {
+        FKind = TPracticeKind::Syllables;
+        return {};
+    }
+    if (FKind == TPracticeKind::Words) {
+        if (FWordsDue) {
+            FWordsDue = false;
+            std::map<AnsiString, int> lines;
+            for (int line : *context.Answerable)
+                lines.emplace((*context.Syllables)[line], line);
+            Words.Reset(*FTable, [&lines](const AnsiString &syllable) {
+                const auto found = lines.find(syllable);
+                return found == lines.end() ? -1 : found->second;
+            });
+        }
+        const int word = Words.Pick(mode, draw, int(context.Answerable->size()));
+        return word < 0 ? TPracticeItem() : WordItem(Words.Word(size_t(word)), context.CodeOf);
+    }
+    if (!FTextRead)
+        ReadText();
+    TPracticeItem item = FText.Next(context.Width, context.Room, context.CodeOf);
+    if (!item.Note.empty())
+        SavePlace(settings);
+    return item;
+}
+
+void TPracticeRunner::Done()
+{
+    if (FKind == TPracticeKind::Text)
+        FText.Done();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "toolkit/Controls.h"
+#include "words/Practice.h"
+
+#include <memory>
+#include <vector>
+
+struct TPromptFonts;
+
+// The row of a word or a part of a text: each character with its syllable's pinyin over it. The
+// syllable being typed stands out, those typed are greyed, and what is not typed is shown plain
+// without pinyin.
+class TPromptView : public TControl
+{
+public:
+    explicit TPromptView(TForm &owner);
+    ~TPromptView() override;
+    const TPromptFonts &Fonts() const;
+    void SetCells(std::vector<TPromptCell> cells);
+    // The cell being typed; those before it with a syllable are typed. -1: none.
+    void SetCurrent(int cell);
+    int Current() const { return FCurrent; }
+    const std::vector<TPromptCell> &Cells() const { return FCells; }
+    // The room a cell takes in the row, its gap included.
+    int CellWidth(const TPromptCell &cell) const;
+    // The left edge of each cell shown, and the end of the last.
+    const std::vector<int> &Edges() const { return FEdges; }
+
+private:
+    // Repaints the cell only: a keystroke moves the mark from one cell to the next.
+    void UpdateCell(int cell);
+    std::vector<TPromptCell> FCells;
+    std::vector<int> FEdges;
+    // Made at the first measure, so that syllable practice loads none of them.
+    mutable std::unique_ptr<TPromptFonts> FFonts;
+    int FCurrent = -1;
+};
