@@ -890,7 +890,7 @@ TEST(StatsCommand, LastColumnIsThePickWeightUnderTheSavedMode)
         answers.push_back(Answer("an", "an", 400, 400));
     TStoreRun().Write(folder.Path() + "Morvaunt.db", answers);
 
-    // Worked by hand from learning.md, c_raw = (1 - e)(0.5 + 0.5 sp), sp = 1 - (t - 340) / 1160:
+    // Worked by hand, c_raw = (1 - e)(0.5 + 0.5 sp), sp = 1 - (t - 340) / 1160:
     // ba: n 3, e 0, t 313 (sp 1): c_raw 1; b has n 5 but a only 3, so no prior: c = 3 / 5 = 0.600.
     // bo: n 2, e 0.5, t 500 (sp 0.862): c_raw 0.466; o has n 2: c = 0.931 / 4 = 0.233, weak.
     // tang: n 3, e 0, t 450 (the away answer untimed; sp 0.905): c_raw 0.953, t n 3: c 0.572.
