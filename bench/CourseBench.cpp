@@ -60,11 +60,7 @@ void CoursePick(benchmark::State &state)
     picker.Weak = [&weak](int line) { return weak.Info(line); };
     picker.Draw = weak.Draws();
     auto pick = [&] {
-        if (practice.Update([&weak](int line) { return CourseKnowledgeOf(weak, line); })) {
-            auto known = std::move(picker.Weak);
-            picker.Restart();
-            picker.Weak = std::move(known);
-        }
+        practice.Update([&weak](int line) { return CourseKnowledgeOf(weak, line); });
         return picker.Pick(practice.Lines());
     };
     pick(); // the first
