@@ -37,6 +37,33 @@ protected:
 
     AnsiString Status() const { return form->lbl4.Caption(); }
 
+    // As Prepare, with the shipped word table.
+    void PrepareWords(const char *settings)
+    {
+        Prepare(settings);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(MORVAUNT_DATA_DIR "words.txt"),
+                                ToUnicode(folder.Path() + "words.txt")));
+    }
+
+    // Answers 40 prompts of 词语 practice: each is a word, and each of its syllables one the
+    // course and the focus would ask.
+    void AnswerWords()
+    {
+        int words = 0;
+        for (int i = 0; i < 40; ++i) {
+            const TPrompt prompt = form->FDrill.Prompt();
+            ASSERT_FALSE(prompt.empty());
+            words += prompt.size() >= 2;
+            for (const TPromptSyllable &syllable : prompt) {
+                EXPECT_TRUE(form->FCourseFocus.Allows(form->FSyllables->IndexOf(syllable.Syllable)))
+                    << syllable.Syllable;
+                EXPECT_EQ(form->Expected(), syllable.Code);
+                Answer();
+            }
+        }
+        EXPECT_EQ(words, 40) << "words, not single syllables, are asked";
+    }
+
     // A point on a key's face away from its texts, and the same point of the plain face.
     QColor FaceAt(int slot) const
     {
@@ -315,3 +342,18 @@ TEST_F(TCourseWindowTest, StatsWeighNothingLockedOrOutsideTheFocus)
 }
 
 } // namespace
+
+// Under 词语 the course and the focus ask a word only when each of its syllables would be asked.
+TEST_F(TCourseWindowTest, WordsUnderAFocusUseItsKeysInEachSyllable)
+{
+    PrepareWords("[常规]\r\n练习内容=词语\r\n专项=q\r\n");
+    StartWindow();
+    AnswerWords();
+}
+
+TEST_F(TCourseWindowTest, WordsUnderTheCourseHaveEachSyllableUnlocked)
+{
+    PrepareWords("[常规]\r\n练习内容=词语\r\n选题方式=课程\r\n");
+    StartWindow();
+    AnswerWords();
+}
