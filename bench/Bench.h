@@ -61,6 +61,9 @@ public:
     bool Ok() const { return FOk; }
     TfrmMain &Form() const { return *FForm; }
     QLineEdit *Box() const;
+    // A learner answers a syllable a second at most: the last answer is on the disk before the
+    // next one, as it would be.
+    void WaitForRecord() const;
 
 private:
     std::unique_ptr<TfrmMain> FForm;

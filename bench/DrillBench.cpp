@@ -102,10 +102,7 @@ void AnswerRight(benchmark::State &state, bool recorded)
     const int beeps = Record().Beeps;
     for (auto _ : state) {
         state.PauseTiming();
-        // A learner answers a syllable a second at most: the last answer is on the disk before the
-        // next one, as it would be.
-        if (TRecordStore *store = window.Form().FRecorder.Store())
-            store->Wait();
+        window.WaitForRecord();
         const AnsiString code = window.Form().Expected();
         Type(window.Box(), code[0]);
         state.ResumeTiming();

@@ -1,6 +1,5 @@
 #include "Bench.h"
 
-#include "record/RecordStore.h"
 #include "words/Practice.h"
 
 #include <QApplication>
@@ -34,10 +33,7 @@ void PracticeKeystrokes(benchmark::State &state)
     const int beeps = Record().Beeps;
     for (auto _ : state) {
         state.PauseTiming();
-        // A learner answers a syllable a second at most: the last answer is on the disk before the
-        // next one, as it would be.
-        if (TRecordStore *store = window.Form().FRecorder.Store())
-            store->Wait();
+        window.WaitForRecord();
         const AnsiString code = window.Form().Expected();
         state.ResumeTiming();
         for (const char key : code) {

@@ -1,5 +1,6 @@
 #include "Bench.h"
 
+#include "record/RecordStore.h"
 #include "toolkit/Seam.h"
 
 #include <QApplication>
@@ -61,6 +62,12 @@ TStartedWindow::~TStartedWindow()
 QLineEdit *TStartedWindow::Box() const
 {
     return static_cast<QLineEdit *>(FForm->edt1.Handle());
+}
+
+void TStartedWindow::WaitForRecord() const
+{
+    if (TRecordStore *store = FForm->FRecorder.Store())
+        store->Wait();
 }
 
 namespace {

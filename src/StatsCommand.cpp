@@ -32,7 +32,9 @@ std::string Decimals(double value)
 }
 
 // The lines the course and the focus leave to ask, as in the window; the others weigh 0.
-void NarrowToPractice(bool course, const TFocus &focus, const TStringList &syllables,
+// The course orders its keys by the frequency weights of the lines (picker's, by line; empty
+// when there is no table).
+void NarrowToPractice(bool course, const TFocus &focus, const std::vector<double> &lineFrequency,
                       const std::vector<AnsiString> &codes, const TWeakTable &weak,
                       std::vector<int> &answerable, std::ostream &err)
 {
@@ -43,14 +45,10 @@ void NarrowToPractice(bool course, const TFocus &focus, const TStringList &sylla
         return;
     std::vector<AnsiString> answerableCodes;
     std::vector<double> frequency;
-    TFrequencyTable table;
-    AnsiString message;
-    const bool weighed =
-        course && table.LoadFromFile(ProgramPaths().DataFile(kFrequencyFile), message);
     for (int line : answerable) {
         answerableCodes.push_back(codes[size_t(line)]);
-        if (weighed)
-            frequency.push_back(table.WeightOf(syllables[line]));
+        if (course && !lineFrequency.empty())
+            frequency.push_back(lineFrequency[size_t(line)]);
     }
     practice.Reset(answerable, answerableCodes, frequency);
     practice.Update([&weak](int line) { return CourseKnowledgeOf(weak, line); });
@@ -91,8 +89,8 @@ void PickWeights(const TStringList &syllables, const std::vector<AnsiString> &co
         picker.Weak = [&weak](int line) { return weak.Info(line); };
         picker.Draw = weak.Draws();
     }
-    NarrowToPractice(chosen == TPickMode::Course, SavedFocus(settings), syllables, codes, weak,
-                     answerable, err);
+    NarrowToPractice(chosen == TPickMode::Course, SavedFocus(settings), picker.Frequency, codes,
+                     weak, answerable, err);
     std::vector<double> answerableWeights;
     picker.Weights(answerable, answerableWeights);
     const double largest = answerableWeights.empty() ? 0
