@@ -5,7 +5,11 @@
 #include "toolkit/Seam.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBackingStore>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -180,4 +184,45 @@ TEST_F(TPracticeWindowTest, ABrokenWordTableIsToldOnceAndSyllablesArePractised)
     EXPECT_EQ(seam.Messages.size(), 1u);
     // The choice stays in the file for when the table is back.
     EXPECT_NE(folder.Settings().find(Ansi("练习内容=词语")), AnsiString::npos);
+}
+
+// The row repaints only what a keystroke changes: the cells whose mark moves, and for a new part
+// the room of the old one and the new. What is on the screen after each key is what a paint of
+// the whole window gives there, down to the pixel.
+TEST_F(TPracticeWindowTest, TheRowRepaintedInPiecesLooksAsPaintedWhole)
+{
+    QTemporaryDir dir;
+    const AnsiString text = TempName(dir, "text.txt");
+    // A long line, with a blank inside what is only shown, and then a short one.
+    WriteBytes(text, Ansi("中国人，我们 OK 中国人。\r\n我们"));
+    Prepare(Ansi("[常规]\r\n练习内容=文章\r\n文章=") + text + "\r\n");
+    StartWindow();
+    form->FormFirstPaint();
+    QWidget *window = form->Handle();
+    const QRect row = form->FPractice.Row.Handle()->geometry();
+    const auto onScreen = [&] {
+        QApplication::processEvents();
+        QPaintDevice *device = window->backingStore()->paintDevice();
+        EXPECT_EQ(device->devType(), int(QInternal::Image));
+        return static_cast<QImage *>(device)->copy(row).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto paintedWhole = [&] {
+        return window->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_EQ(form->FPractice.Row.Cells().size(), 11u);
+    EXPECT_EQ(onScreen(), paintedWhole());
+    for (int syllable = 0; syllable < 9; ++syllable) {
+        SCOPED_TRACE(syllable);
+        const AnsiString code = form->Expected();
+        for (const char key : code) {
+            QTest::keyClick(Box(), key);
+            EXPECT_EQ(onScreen(), paintedWhole());
+        }
+    }
+    // The short line came, and the long one is gone from the screen.
+    EXPECT_EQ(form->FPractice.Row.Cells().size(), 2u);
+    EXPECT_EQ(form->FPractice.Row.Current(), 1);
+    // What is only shown keeps the room of its blanks.
+    const TPromptView &view = form->FPractice.Row;
+    EXPECT_GT(view.CellWidth({" OK ", ""}), view.CellWidth({"OK", ""}));
 }

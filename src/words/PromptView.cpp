@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QStaticText>
+#include <QtMath>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,17 +24,51 @@ QFont Font(const char *family, int pixels, bool bold = false)
     return font;
 }
 
+// Characters this large read as well without hinting, and a character met for the first time is
+// measured and drawn in half the time: its outline need not be hinted first.
+QFont Unhinted(QFont font)
+{
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 } // namespace
 
 // The fonts and their measures, made once: the row is measured for every part of a text.
 struct TPromptFonts
 {
     const QFont Pinyin = Font("Arial", 14), Bold = Font("Arial", 14, true),
-                Characters = Font("SimSun", 28);
-    const QFontMetrics BoldMetrics{Bold}, CharacterMetrics{Characters};
+                Characters = Unhinted(Font("SimSun", 28));
+    const QFontMetrics CharacterMetrics{Characters};
+};
+
+// A cell's texts, each laid out once in its font: a keystroke repaints two cells, and laying the
+// characters out again at each paint was most of its cost. Copies share the layout.
+struct TPromptCellTexts
+{
+    int Width = 0;
+    QStaticText Pinyin, Bold, Characters;
 };
 
 namespace {
+
+// Laid out now, in the font it is drawn in: measured, and painted as it was laid out.
+QStaticText LaidOut(const QString &text, const QFont &font)
+{
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.prepare(QTransform(), font);
+    return laid;
+}
+
+// Where a text laid out goes in a box: centred across, at the foot or in the middle down.
+QPointF Placed(const QStaticText &text, const QRect &box, bool bottom)
+{
+    const QSizeF size = text.size();
+    return QPointF(
+        box.x() + (box.width() - size.width()) / 2,
+        box.y() + (bottom ? box.height() - size.height() : (box.height() - size.height()) / 2));
+}
 
 class TPromptWidget : public QWidget
 {
@@ -47,6 +83,7 @@ protected:
         const QColor typed(150, 150, 150), current(0, 80, 200), toType(0, 0, 0),
             shown(100, 100, 100), mark(255, 244, 180);
         const std::vector<TPromptCell> &cells = FView.Cells();
+        const std::vector<TPromptCellTexts> &texts = FView.Texts();
         const std::vector<int> &edges = FView.Edges();
         for (size_t i = 0; i < cells.size(); ++i) {
             const TPromptCell &cell = cells[i];
@@ -64,14 +101,16 @@ protected:
                 painter.fillRect(box.adjusted(-2, 0, 2, 0), mark);
             painter.setPen(color);
             if (!cell.Syllable.empty()) {
+                const QStaticText &pinyin = isCurrent ? texts[i].Bold : texts[i].Pinyin;
                 painter.setFont(isCurrent ? fonts.Bold : fonts.Pinyin);
-                painter.drawText(QRect(x, 0, wide - kGap, kPinyinHeight),
-                                 Qt::AlignHCenter | Qt::AlignBottom,
-                                 QString::fromLatin1(cell.Syllable.c_str()));
+                painter.drawStaticText(
+                    Placed(pinyin, QRect(x, 0, wide - kGap, kPinyinHeight), true), pinyin);
             }
             painter.setFont(fonts.Characters);
-            painter.drawText(QRect(x, kPinyinHeight, wide - kGap, height() - kPinyinHeight),
-                             Qt::AlignHCenter | Qt::AlignVCenter, ToUnicode(cell.Text));
+            painter.drawStaticText(
+                Placed(texts[i].Characters,
+                       QRect(x, kPinyinHeight, wide - kGap, height() - kPinyinHeight), false),
+                texts[i].Characters);
             if (isCurrent)
                 painter.fillRect(QRect(x, height() - 3, wide - kGap, 3), current);
         }
@@ -99,12 +138,17 @@ const TPromptFonts &TPromptView::Fonts() const
 
 void TPromptView::SetCells(std::vector<TPromptCell> cells)
 {
+    // The old cells are wiped and the new ones drawn; a word leaves the rest of the row blank.
+    const int oldEnd = FEdges.empty() ? 0 : FEdges.back();
     FCells = std::move(cells);
+    FTexts.clear();
     FEdges.assign(1, 0);
-    for (const TPromptCell &cell : FCells)
-        FEdges.push_back(FEdges.back() + CellWidth(cell));
+    for (const TPromptCell &cell : FCells) {
+        FTexts.push_back(Known(cell));
+        FEdges.push_back(FEdges.back() + FTexts.back().Width);
+    }
     FCurrent = -1;
-    FWidget->update();
+    FWidget->update(QRect(0, 0, std::max(oldEnd, FEdges.back()) + 2, FWidget->height()));
 }
 
 void TPromptView::SetCurrent(int cell)
@@ -126,10 +170,30 @@ void TPromptView::UpdateCell(int cell)
 
 int TPromptView::CellWidth(const TPromptCell &cell) const
 {
+    return Known(cell).Width;
+}
+
+const TPromptCellTexts &TPromptView::Known(const TPromptCell &cell) const
+{
+    // The characters in common use with their readings, and then some; beyond it they start
+    // afresh.
+    constexpr size_t kKnownCells = 2048;
+    const AnsiString key = cell.Text + '\t' + cell.Syllable;
+    if (const auto known = FKnown.find(key); known != FKnown.end())
+        return known->second;
+    if (FKnown.size() >= kKnownCells)
+        FKnown.clear();
+    // A character met for the first time costs most of the row's work, so it is laid out once,
+    // and measured by the layout it is drawn with. What is only shown is measured by its advance,
+    // which counts the blanks at its end.
     const TPromptFonts &fonts = Fonts();
-    const int text = fonts.CharacterMetrics.horizontalAdvance(ToUnicode(cell.Text));
-    const int syllable = cell.Syllable.empty() ? 0
-                                               : fonts.BoldMetrics.horizontalAdvance(
-                                                     QString::fromLatin1(cell.Syllable.c_str()));
-    return std::max(text, syllable) + kGap;
+    const QString text = ToUnicode(cell.Text),
+                  syllable = QString::fromLatin1(cell.Syllable.c_str());
+    TPromptCellTexts texts{0, LaidOut(syllable, fonts.Pinyin), LaidOut(syllable, fonts.Bold),
+                           LaidOut(text, fonts.Characters)};
+    texts.Width =
+        kGap + (cell.Syllable.empty()
+                    ? fonts.CharacterMetrics.horizontalAdvance(text)
+                    : qCeil(std::max(texts.Characters.size().width(), texts.Bold.size().width())));
+    return FKnown[key] = std::move(texts);
 }

@@ -4,9 +4,11 @@
 #include "words/Practice.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct TPromptFonts;
+struct TPromptCellTexts;
 
 // The row of a word or a part of a text: each character with its syllable's pinyin over it. The
 // syllable being typed stands out, those typed are greyed, and what is not typed is shown plain
@@ -22,6 +24,8 @@ public:
     void SetCurrent(int cell);
     int Current() const { return FCurrent; }
     const std::vector<TPromptCell> &Cells() const { return FCells; }
+    // Each cell's texts in its fonts, laid out as they were first painted.
+    const std::vector<TPromptCellTexts> &Texts() const { return FTexts; }
     // The room a cell takes in the row, its gap included.
     int CellWidth(const TPromptCell &cell) const;
     // The left edge of each cell shown, and the end of the last.
@@ -31,7 +35,12 @@ private:
     // Repaints the cell only: a keystroke moves the mark from one cell to the next.
     void UpdateCell(int cell);
     std::vector<TPromptCell> FCells;
+    std::vector<TPromptCellTexts> FTexts;
     std::vector<int> FEdges;
+    // The texts and the room of the cells met, by text and syllable: a text is measured to fill
+    // the row before the row is set, and the same characters come again and again.
+    const TPromptCellTexts &Known(const TPromptCell &cell) const;
+    mutable std::unordered_map<AnsiString, TPromptCellTexts> FKnown;
     // Made at the first measure, so that syllable practice loads none of them.
     mutable std::unique_ptr<TPromptFonts> FFonts;
     int FCurrent = -1;
