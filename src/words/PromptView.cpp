@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kGap = 6;
 constexpr int kPinyinHeight = 16;
+// The bar under the cell being typed, and a pixel clear above it: a character whose stroke
+// reaches its foot (牛) would otherwise read as another (生).
+constexpr int kBar = 2;
 
 QFont Font(const char *family, int pixels, bool bold = false)
 {
@@ -109,10 +112,11 @@ protected:
             painter.setFont(fonts.Characters);
             painter.drawStaticText(
                 Placed(texts[i].Characters,
-                       QRect(x, kPinyinHeight, wide - kGap, height() - kPinyinHeight), false),
+                       QRect(x, kPinyinHeight, wide - kGap, height() - kPinyinHeight - kBar - 1),
+                       false),
                 texts[i].Characters);
             if (isCurrent)
-                painter.fillRect(QRect(x, height() - 3, wide - kGap, 3), current);
+                painter.fillRect(QRect(x, height() - kBar, wide - kGap, kBar), current);
         }
     }
 
