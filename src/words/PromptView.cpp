@@ -28,7 +28,7 @@ QFont Font(const char *family, int pixels, bool bold = false)
 }
 
 // Characters this large read as well without hinting, and a character met for the first time is
-// measured and drawn in half the time: its outline need not be hinted first.
+// measured and drawn sooner: its outline need not be hinted first.
 QFont Unhinted(QFont font)
 {
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -43,14 +43,6 @@ struct TPromptFonts
     const QFont Pinyin = Font("Arial", 14), Bold = Font("Arial", 14, true),
                 Characters = Unhinted(Font("SimSun", 28));
     const QFontMetrics CharacterMetrics{Characters};
-};
-
-// A cell's texts, each laid out once in its font: a keystroke repaints two cells, and laying the
-// characters out again at each paint was most of its cost. Copies share the layout.
-struct TPromptCellTexts
-{
-    int Width = 0;
-    QStaticText Pinyin, Bold, Characters;
 };
 
 namespace {

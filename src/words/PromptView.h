@@ -3,12 +3,21 @@
 #include "toolkit/Controls.h"
 #include "words/Practice.h"
 
+#include <QStaticText>
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 struct TPromptFonts;
-struct TPromptCellTexts;
+
+// A cell's texts, each laid out once in its font: a keystroke repaints two cells, and laying the
+// characters out again at each paint was most of its cost. Copies share the layout.
+struct TPromptCellTexts
+{
+    int Width = 0;
+    QStaticText Pinyin, Bold, Characters;
+};
 
 // The row of a word or a part of a text: each character with its syllable's pinyin over it. The
 // syllable being typed stands out, those typed are greyed, and what is not typed is shown plain
