@@ -140,7 +140,7 @@ void TPromptView::SetCells(std::vector<TPromptCell> cells)
     FTexts.clear();
     FEdges.assign(1, 0);
     for (const TPromptCell &cell : FCells) {
-        FTexts.push_back(Known(cell));
+        FTexts.push_back(TextsOf(cell));
         FEdges.push_back(FEdges.back() + FTexts.back().Width);
     }
     FCurrent = -1;
@@ -166,30 +166,35 @@ void TPromptView::UpdateCell(int cell)
 
 int TPromptView::CellWidth(const TPromptCell &cell) const
 {
-    return Known(cell).Width;
+    return TextsOf(cell).Width;
 }
 
-const TPromptCellTexts &TPromptView::Known(const TPromptCell &cell) const
+TPromptCellTexts TPromptView::TextsOf(const TPromptCell &cell) const
 {
-    // The characters in common use with their readings, and then some; beyond it they start
-    // afresh.
-    constexpr size_t kKnownCells = 2048;
-    const AnsiString key = cell.Text + '\t' + cell.Syllable;
-    if (const auto known = FKnown.find(key); known != FKnown.end())
-        return known->second;
-    if (FKnown.size() >= kKnownCells)
-        FKnown.clear();
-    // A character met for the first time costs most of the row's work, so it is laid out once,
-    // and measured by the layout it is drawn with. What is only shown is measured by its advance,
-    // which counts the blanks at its end.
+    // Far more than the characters in common use; beyond it they start afresh.
+    constexpr size_t kKnownCharacters = 4096;
     const TPromptFonts &fonts = Fonts();
-    const QString text = ToUnicode(cell.Text),
-                  syllable = QString::fromLatin1(cell.Syllable.c_str());
-    TPromptCellTexts texts{0, LaidOut(syllable, fonts.Pinyin), LaidOut(syllable, fonts.Bold),
-                           LaidOut(text, fonts.Characters)};
+    if (FCharacters.size() >= kKnownCharacters && FCharacters.count(cell.Text) == 0)
+        FCharacters.clear();
+    const auto [characters, newCharacters] = FCharacters.try_emplace(cell.Text);
+    if (newCharacters)
+        characters->second = LaidOut(ToUnicode(cell.Text), fonts.Characters);
+    TPromptCellTexts texts;
+    texts.Characters = characters->second;
+    // What is only shown is measured by its advance, which counts the blanks at its end; a
+    // layout leaves them out.
+    if (cell.Syllable.empty()) {
+        texts.Width = kGap + fonts.CharacterMetrics.horizontalAdvance(ToUnicode(cell.Text));
+        return texts;
+    }
+    const auto [pinyin, newPinyin] = FPinyin.try_emplace(cell.Syllable);
+    if (newPinyin) {
+        const QString syllable = QString::fromLatin1(cell.Syllable.c_str());
+        pinyin->second = {LaidOut(syllable, fonts.Pinyin), LaidOut(syllable, fonts.Bold)};
+    }
+    texts.Pinyin = pinyin->second.first;
+    texts.Bold = pinyin->second.second;
     texts.Width =
-        kGap + (cell.Syllable.empty()
-                    ? fonts.CharacterMetrics.horizontalAdvance(text)
-                    : qCeil(std::max(texts.Characters.size().width(), texts.Bold.size().width())));
-    return FKnown[key] = std::move(texts);
+        kGap + qCeil(std::max(texts.Characters.size().width(), texts.Bold.size().width()));
+    return texts;
 }

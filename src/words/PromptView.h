@@ -7,12 +7,14 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct TPromptFonts;
 
-// A cell's texts, each laid out once in its font: a keystroke repaints two cells, and laying the
-// characters out again at each paint was most of its cost. Copies share the layout.
+// A cell's texts, each laid out once in the font it is drawn in, and the room the cell takes:
+// a keystroke repaints two cells, and laying the characters out again at each paint was most of
+// its cost. Copies share the layout.
 struct TPromptCellTexts
 {
     int Width = 0;
@@ -46,10 +48,12 @@ private:
     std::vector<TPromptCell> FCells;
     std::vector<TPromptCellTexts> FTexts;
     std::vector<int> FEdges;
-    // The texts and the room of the cells met, by text and syllable: a text is measured to fill
-    // the row before the row is set, and the same characters come again and again.
-    const TPromptCellTexts &Known(const TPromptCell &cell) const;
-    mutable std::unordered_map<AnsiString, TPromptCellTexts> FKnown;
+    TPromptCellTexts TextsOf(const TPromptCell &cell) const;
+    // The texts laid out so far: each syllable's pinyin, plain and bold (a few hundred in all),
+    // and each character. A text is measured to fill the row before the row is set, and the
+    // common characters come again and again.
+    mutable std::unordered_map<AnsiString, std::pair<QStaticText, QStaticText>> FPinyin;
+    mutable std::unordered_map<AnsiString, QStaticText> FCharacters;
     // Made at the first measure, so that syllable practice loads none of them.
     mutable std::unique_ptr<TPromptFonts> FFonts;
     int FCurrent = -1;
