@@ -80,16 +80,35 @@ void TWordPicker::Reset(const TWordTable &table,
         if (!word.Lines.empty())
             FWords.push_back(std::move(word));
     }
+    FLines.clear();
+    for (const TWord &word : FWords)
+        FLines.insert(FLines.end(), word.Lines.begin(), word.Lines.end());
+    std::sort(FLines.begin(), FLines.end());
+    FLines.erase(std::unique(FLines.begin(), FLines.end()), FLines.end());
 }
 
 void TWordPicker::Weights(TPickMode mode, long long draw, int answerable,
                           std::vector<double> &weights)
 {
+    // Each syllable is weighed once a draw, not once for each of the thousands of words that
+    // share it.
+    const size_t lines = FLines.empty() ? 0 : size_t(FLines.back()) + 1;
+    FLineAllowed.assign(lines, 1);
+    FLineWeights.assign(lines, 1);
+    for (const int line : FLines) {
+        if (Allowed)
+            FLineAllowed[size_t(line)] = Allowed(line);
+        if (mode == TPickMode::WeakFirst) {
+            const TWeakInfo info = Weak ? Weak(line) : TWeakInfo();
+            FLineWeights[size_t(line)] = WeakWeight(info.Confidence, info.Last, draw, answerable);
+        }
+    }
     weights.assign(FWords.size(), 0);
     int allowed = 0;
     for (size_t i = 0; i < FWords.size(); ++i) {
         const TWord &word = FWords[i];
-        if (Allowed && !std::all_of(word.Lines.begin(), word.Lines.end(), Allowed))
+        if (!std::all_of(word.Lines.begin(), word.Lines.end(),
+                         [this](int line) { return FLineAllowed[size_t(line)] != 0; }))
             continue;
         ++allowed;
         double weight = 1;
@@ -97,10 +116,8 @@ void TWordPicker::Weights(TPickMode mode, long long draw, int answerable,
             weight = double(word.Entry->Weight) + 1;
         } else if (mode == TPickMode::WeakFirst) {
             double sum = 0;
-            for (int line : word.Lines) {
-                const TWeakInfo info = Weak ? Weak(line) : TWeakInfo();
-                sum += WeakWeight(info.Confidence, info.Last, draw, answerable);
-            }
+            for (int line : word.Lines)
+                sum += FLineWeights[size_t(line)];
             weight = sum / double(word.Lines.size());
         }
         weights[i] = weight;

@@ -76,12 +76,17 @@ private:
         std::vector<int> Lines;
     };
     std::vector<TWord> FWords;
+    std::vector<int> FLines; // the lines of the words' syllables, each once, in order
     int FLast = -1;
     std::vector<double> FWeights, FSums;
+    // By line, at the draw being weighed: whether the filter allows it, and its weak-first weight.
+    std::vector<char> FLineAllowed;
+    std::vector<double> FLineWeights;
 };
 
 // The row of a word: one cell per character with its syllable.
-TPracticeItem WordItem(const TWordEntry &word, const std::function<AnsiString(const AnsiString &)> &codeOf);
+TPracticeItem WordItem(const TWordEntry &word,
+                       const std::function<AnsiString(const AnsiString &)> &codeOf);
 
 // Where a text is typed from: a line and a piece of it.
 struct TTextPlace
