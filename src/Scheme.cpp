@@ -334,13 +334,18 @@ AnsiString CodeExplained(const TSchemeTables &tables, const AnsiString &syllable
     return text + syllable + arrow + KeysNamed(code);
 }
 
+bool IsConsonantInitial(char c)
+{
+    return c != 0 && std::strchr("bpmfdtnlgkhjqxrzcsyw", c) != nullptr;
+}
+
 void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &final)
 {
     size_t length = 0;
     if (syllable.compare(0, 2, "zh") == 0 || syllable.compare(0, 2, "ch") == 0 ||
         syllable.compare(0, 2, "sh") == 0)
         length = 2;
-    else if (!syllable.empty() && std::strchr("bpmfdtnlgkhjqxrzcsyw", syllable[0]))
+    else if (!syllable.empty() && IsConsonantInitial(syllable[0]))
         length = 1;
     if (length == syllable.size()) // a lone consonant is its own final, as in "m"
         length = 0;

@@ -103,6 +103,8 @@ AnsiString CodeExplained(const TSchemeTables &tables, const AnsiString &syllable
 // A syllable's components: the initial (zh, ch, sh or one consonant; empty for a syllable that
 // starts with a vowel) and the final (the rest, or the whole syllable when there is no initial).
 void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &final);
+// Whether a letter is an initial of its own (b, p, m... the first of zh, ch and sh among them).
+bool IsConsonantInitial(char c);
 // Whether a code can be typed into the answer box: exactly two key bytes, a ; only where the
 // scheme shows the ; key (semicolonKey, from UsesSemicolonKey).
 bool IsTwoKeyCode(const AnsiString &code, bool semicolonKey);
@@ -118,7 +120,7 @@ struct TLoadedScheme
     TStringList Lines, Parts, PartKeys, Syllables, SyllableCodes;
     AnsiString Labels[kKeyCount];
     std::vector<int> Answerable; // lines of the syllable list it answers with two keys
-    AnsiString Message; // names the lines the loader skipped; empty when there were none
+    AnsiString Message;          // names the lines the loader skipped; empty when there were none
     TSchemeTables Tables() { return {Parts, PartKeys, Syllables, SyllableCodes, Labels}; }
     // Moves its lines and tables, the labels too, into those of the scheme in use.
     void MoveInto(TStringList &lines, const TSchemeTables &tables);

@@ -1,14 +1,14 @@
 #include "pick/Practice.h"
 
 #include <algorithm>
-#include <cstring>
 
 void TPractice::Reset(const std::vector<int> &answerable, const std::vector<AnsiString> &codes,
                       const std::vector<double> &frequency)
 {
     FReset = true;
     FAnswerable = answerable;
-    const int last = answerable.empty() ? -1 : *std::max_element(answerable.begin(), answerable.end());
+    const int last =
+        answerable.empty() ? -1 : *std::max_element(answerable.begin(), answerable.end());
     FCodes.assign(size_t(last + 1), AnsiString());
     for (size_t i = 0; i < answerable.size(); ++i)
         FCodes[size_t(answerable[i])] = codes[i];
@@ -69,7 +69,7 @@ AnsiString KeyPartsText(const TSchemeTables &tables, int slot)
     const char letter = KeyLetter(slot);
     AnsiString parts;
     // A consonant that is its own initial stands first.
-    if (slot < kSemicolonSlot && std::strchr("bpmfdtnlgkhjqxrzcsyw", 'a' + slot))
+    if (slot < kSemicolonSlot && IsConsonantInitial(char('a' + slot)))
         parts = AnsiString(1, char('a' + slot));
     for (int i = 0; i < tables.PartKeys.Count(); ++i)
         if (KeySlotOf(tables.PartKeys[i]) == slot) {
