@@ -49,6 +49,15 @@ finish() {
     [ "$failed" -eq 0 ]
     exit
 }
+# same_file EXPECTED ACTUAL CHECK: CHECK passes when ACTUAL holds exactly the bytes of EXPECTED;
+# when it fails, it says what ACTUAL holds.
+same_file() {
+    if cmp -s "$1" "$2"; then
+        pass "$3"
+    else
+        fail "$3, got: $(od -An -c "$2" 2>&1 | tr -s ' \n' ' ')"
+    fi
+}
 # A step without which the rest cannot run.
 fatal() {
     fail "$1"
@@ -238,11 +247,7 @@ close_app
 # A new settings file: "[常规]" CR LF "编码方案=鹤氏双拼" CR LF in GBK.
 printf '[\xb3\xa3\xb9\xe6]\r\n\xb1\xe0\xc2\xeb\xb7\xbd\xb0\xb8=\xba\xd7\xca\xcf\xcb\xab\xc6\xb4\r\n' \
     >"$scratch/expected.ini"
-if cmp -s "$scratch/expected.ini" "$app/Morvaunt.ini"; then
-    pass "Morvaunt.ini holds exactly the scheme's name"
-else
-    fail "Morvaunt.ini holds exactly the scheme's name, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
-fi
+same_file "$scratch/expected.ini" "$app/Morvaunt.ini" "Morvaunt.ini holds exactly the scheme's name"
 
 # 专项练习… from the menu (F10, then F): the dialog opens on the keys, the first of them (Q)
 # with the keys' focus; Space chooses it and Enter is 确定, which keeps 专项=q at once.
@@ -332,11 +337,7 @@ else
     stop "$app_pid"
     app_pid=""
 fi
-if cmp -s "$scratch/expected.ini" "$odd/app/Morvaunt.ini"; then
-    pass "Morvaunt.ini there holds exactly the scheme's name"
-else
-    fail "Morvaunt.ini there holds exactly the scheme's name"
-fi
+same_file "$scratch/expected.ini" "$odd/app/Morvaunt.ini" "Morvaunt.ini there holds exactly the scheme's name"
 
 # A second run with the next key lit only after a wrong key (提示方式=出错后), on a new record:
 # three answers, one of them with a wrong key, read back from the command line after the close.
@@ -394,11 +395,7 @@ else
     stop "$app_pid"
     app_pid=""
 fi
-if cmp -s "$scratch/after-miss.ini" "$app/Morvaunt.ini"; then
-    pass "Morvaunt.ini keeps its hint mode and scheme"
-else
-    fail "Morvaunt.ini keeps its hint mode and scheme, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
-fi
+same_file "$scratch/after-miss.ini" "$app/Morvaunt.ini" "Morvaunt.ini keeps its hint mode and scheme"
 
 # The record, read with no display.
 stats=$(cd "$app" && env -u DISPLAY ./Morvaunt --stats 鹤氏双拼 2>"$scratch/stats.err")
@@ -587,11 +584,7 @@ expect "right first key n" normal lit hidden
 key q
 expect "right second key q, the next syllable" lit normal hidden
 close_app
-if cmp -s "$scratch/chosen.ini" "$app/Morvaunt.ini"; then
-    pass "Morvaunt.ini still names 自然码"
-else
-    fail "Morvaunt.ini still names 自然码, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
-fi
+same_file "$scratch/chosen.ini" "$app/Morvaunt.ini" "Morvaunt.ini still names 自然码"
 # ---- Keys that are not answers, with the real keys, on a first run: the status line names the
 # menu; the Menu key in the answer box opens the program's menu there (the X server sends it as
 # a context-menu event to the box, not only as a key), and the hint goes for good; Alt+P is
@@ -688,11 +681,7 @@ key Caps_Lock
 close_app
 # The settings: the scheme, and that the menu was opened.
 printf '[常规]\r\n已打开菜单=1\r\n编码方案=鹤氏双拼\r\n' | iconv -f UTF-8 -t GBK >"$scratch/menu-opened.ini"
-if cmp -s "$scratch/menu-opened.ini" "$app/Morvaunt.ini"; then
-    pass "Morvaunt.ini keeps that the menu was opened"
-else
-    fail "Morvaunt.ini keeps that the menu was opened, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
-fi
+same_file "$scratch/menu-opened.ini" "$app/Morvaunt.ini" "Morvaunt.ini keeps that the menu was opened"
 start_app
 xdotool windowactivate "$wid" 2>/dev/null
 wait_for 10 active || fatal "the window is active again"
@@ -753,11 +742,7 @@ close_app
 # "[常规]" CR LF "专项=q" CR LF "编码方案=鹤氏双拼" CR LF in GBK.
 printf '[\xb3\xa3\xb9\xe6]\r\n\xd7\xa8\xcf\xee=q\r\n\xb1\xe0\xc2\xeb\xb7\xbd\xb0\xb8=\xba\xd7\xca\xcf\xcb\xab\xc6\xb4\r\n' \
     >"$scratch/focus.ini"
-if cmp -s "$scratch/focus.ini" "$app/Morvaunt.ini"; then
-    pass "Morvaunt.ini keeps 专项=q"
-else
-    fail "Morvaunt.ini keeps 专项=q, got: $(od -An -c "$app/Morvaunt.ini" 2>&1 | tr -s ' \n' ' ')"
-fi
+same_file "$scratch/focus.ini" "$app/Morvaunt.ini" "Morvaunt.ini keeps 专项=q"
 # A text typed through: 文章 practice with a text of the learner's, 牛，牛。 (niu niu: N then Q,
 # twice). The row shows the characters with their pinyin; each syllable is one answer in the
 # record, marked as coming from a text.
