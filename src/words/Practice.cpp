@@ -93,7 +93,7 @@ void TWordPicker::Weights(TPickMode mode, long long draw, int answerable,
     // Each syllable is weighed once a draw, not once for each of the thousands of words that
     // share it.
     const size_t lines = FLines.empty() ? 0 : size_t(FLines.back()) + 1;
-    FLineAllowed.assign(lines, 1);
+    FLineAllowed.assign(Allowed ? lines : 0, 1);
     FLineWeights.assign(lines, 1);
     for (const int line : FLines) {
         if (Allowed)
@@ -107,8 +107,8 @@ void TWordPicker::Weights(TPickMode mode, long long draw, int answerable,
     int allowed = 0;
     for (size_t i = 0; i < FWords.size(); ++i) {
         const TWord &word = FWords[i];
-        if (!std::all_of(word.Lines.begin(), word.Lines.end(),
-                         [this](int line) { return FLineAllowed[size_t(line)] != 0; }))
+        if (Allowed && !std::all_of(word.Lines.begin(), word.Lines.end(),
+                                    [this](int line) { return FLineAllowed[size_t(line)] != 0; }))
             continue;
         ++allowed;
         double weight = 1;
