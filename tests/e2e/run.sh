@@ -58,6 +58,17 @@ same_file() {
         fail "$3, got: $(od -An -c "$2" 2>&1 | tr -s ' \n' ' ')"
     fi
 }
+# shown_at AREA MIN CHECK: CHECK passes when the last screenshot has at least MIN dark pixels in
+# AREA (x,y,width,height): something is drawn there.
+shown_at() {
+    local dark
+    dark=$("$pixel" "$shot" "$1")
+    if [ "$dark" -ge "$2" ]; then
+        pass "$3"
+    else
+        fail "$3: $dark dark pixels"
+    fi
+}
 # A step without which the rest cannot run.
 fatal() {
     fail "$1"
@@ -207,12 +218,7 @@ key() {
 }
 
 expect "first key before typing" lit normal hidden
-syllable_dark=$("$pixel" "$shot" "$syllable_area")
-if [ "$syllable_dark" -ge 50 ]; then
-    pass "the syllable is shown"
-else
-    fail "the syllable is shown: $syllable_dark dark pixels"
-fi
+shown_at "$syllable_area" 50 "the syllable is shown"
 
 key x
 expect "wrong first key x" lit normal shown
@@ -377,12 +383,7 @@ key n
 key q
 expect "after a miss: a third answer" normal normal hidden
 # The status line top right, clear of the hint.
-status_dark=$("$pixel" "$shot" "$((cx + 450)),$((cy + 6)),296,22")
-if [ "$status_dark" -ge 20 ]; then
-    pass "the status line is shown"
-else
-    fail "the status line is shown: $status_dark dark pixels"
-fi
+shown_at "$((cx + 450)),$((cy + 6)),296,22" 20 "the status line is shown"
 
 wmctrl -i -c "$wid"
 if wait_for 10 gone; then
@@ -606,12 +607,7 @@ aim
 note_area="$((cx + 152)),$((cy + 96)),100,16"
 first_name=N second_name=Q
 expect "keys: first key before typing" lit normal hidden
-status_dark=$("$pixel" "$shot" "$status_area")
-if [ "$status_dark" -ge 20 ]; then
-    pass "the status line names the menu on a first run"
-else
-    fail "the status line names the menu on a first run: $status_dark dark pixels"
-fi
+shown_at "$status_area" 20 "the status line names the menu on a first run"
 
 # A visible window of the program's other than the main one: its popup menu.
 popup=""
@@ -673,8 +669,7 @@ expect "after Tab, the pair: the next syllable" lit normal hidden
 key Caps_Lock
 key n
 expect "under Caps Lock, N counts as n" normal lit hidden
-note_dark=$("$pixel" "$shot" "$note_area")
-[ "$note_dark" -ge 4 ] && pass "the Caps Lock note shows" || fail "the Caps Lock note shows: $note_dark dark pixels"
+shown_at "$note_area" 4 "the Caps Lock note shows"
 key q
 expect "under Caps Lock, the pair" lit normal hidden
 key Caps_Lock
@@ -736,8 +731,7 @@ if [ "$q_edge" = "#1f4e9f" ] && [ "$n_edge" != "#1f4e9f" ]; then
 else
     fail "Q has the focus's frame, N none: Q $q_edge, N $n_edge"
 fi
-status_dark=$("$pixel" "$shot" "$((cx + 450)),$((cy + 6)),296,22")
-if [ "$status_dark" -ge 20 ]; then pass "the status line is shown"; else fail "the status line is shown: $status_dark"; fi
+shown_at "$((cx + 450)),$((cy + 6)),296,22" 20 "the status line is shown"
 close_app
 # "[常规]" CR LF "专项=q" CR LF "编码方案=鹤氏双拼" CR LF in GBK.
 printf '[\xb3\xa3\xb9\xe6]\r\n\xd7\xa8\xcf\xee=q\r\n\xb1\xe0\xc2\xeb\xb7\xbd\xb0\xb8=\xba\xd7\xca\xcf\xcb\xab\xc6\xb4\r\n' \
@@ -756,12 +750,7 @@ first_name=N second_name=Q
 # The hint stands under the row, right of the answer box.
 hint_area="$((cx + 152)),$((cy + 76)),20,16"
 expect "the text's first syllable: first key lit" lit normal hidden
-row_dark=$("$pixel" "$shot" "$((cx + 16)),$((cy + 24)),200,46")
-if [ "$row_dark" -ge 50 ]; then
-    pass "the text's row is shown"
-else
-    fail "the text's row is shown: $row_dark dark pixels"
-fi
+shown_at "$((cx + 16)),$((cy + 24)),200,46" 50 "the text's row is shown"
 key n
 expect "the text: right first key n" normal lit hidden
 key q
