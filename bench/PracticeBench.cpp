@@ -1,5 +1,6 @@
 #include "Bench.h"
 
+#include "pick/Pick.h"
 #include "words/Practice.h"
 
 #include <QApplication>
@@ -37,12 +38,16 @@ double Median(std::vector<double> values)
 // within a round holds where figures taken seconds apart do not. Each practice is chosen by its
 // menu item, and its first prompt shown, before the clock starts. The counters are
 // medians over the rounds: CPU per syllable (two keys) in each practice, and the ratios to 音节.
+// The argument is the pick mode (TPickMode: 0 随机, the default, 1 薄弱优先, 2 常用优先), which
+// draws the words as it draws the syllables.
 void PracticeKeystrokes(benchmark::State &state)
 {
     constexpr int kBlock = 100;
     // A learner who chose words or a text from the menu has opened it: the hint to open it is gone.
     const TProgramFolder folder;
-    if (!folder.Ok() || !folder.Write("Morvaunt.ini", Ansi("[常规]\r\n已打开菜单=1\r\n"))) {
+    const AnsiString mode = PickModeName(TPickMode(state.range(0)));
+    if (!folder.Ok() || !folder.Write("Morvaunt.ini", Ansi("[常规]\r\n已打开菜单=1\r\n选题方式=") +
+                                                          mode + "\r\n")) {
         state.SkipWithError("cannot write the program folder");
         return;
     }
@@ -92,6 +97,12 @@ void PracticeKeystrokes(benchmark::State &state)
     state.counters["词语/音节"] = Median(wordRatio);
     state.counters["文章/音节"] = Median(textRatio);
 }
-BENCHMARK(PracticeKeystrokes)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(PracticeKeystrokes)
+    ->Arg(int(TPickMode::Random))
+    ->Arg(int(TPickMode::WeakFirst))
+    ->Arg(int(TPickMode::Frequent))
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
