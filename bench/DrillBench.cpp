@@ -65,7 +65,7 @@ void RightFirstKey(benchmark::State &state)
         Type(window.Box(), Qt::Key_Backspace);
         state.ResumeTiming();
     }
-    if (Record().Beeps != beeps || KB->FHighlighted != KeySlotOf(first))
+    if (Record().Beeps != beeps || window.Form().KB->FHighlighted != KeySlotOf(first))
         state.SkipWithError("the drill did not take the right first key");
 }
 BENCHMARK(RightFirstKey)->Arg(0)->Arg(50000);
@@ -98,7 +98,7 @@ void AnswerRight(benchmark::State &state, bool recorded)
     if (!window.Ok())
         return;
     if (!recorded)
-        window.Form().FRecorder.Close();
+        window.Form().Trainer.Recorder().Close();
     const int beeps = Record().Beeps;
     for (auto _ : state) {
         state.PauseTiming();
@@ -110,7 +110,7 @@ void AnswerRight(benchmark::State &state, bool recorded)
     }
     if (Record().Beeps != beeps || !window.Box()->text().isEmpty())
         state.SkipWithError("the drill did not take the right answers");
-    if (recorded && (!window.Form().FRecorder.Store() || window.Form().FRecorder.Store()->Failed()))
+    if (recorded && (!window.Form().Trainer.Recorder().Store() || window.Form().Trainer.Recorder().Store()->Failed()))
         state.SkipWithError("the answers were not recorded");
 }
 

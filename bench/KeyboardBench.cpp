@@ -23,8 +23,8 @@ void HighlightMove(benchmark::State &state)
     const bool withRepaint = state.range(0) != 0;
     int key = 0;
     for (auto _ : state) {
-        KB->Unhighlight();
-        KB->DrawKey(key, 1, true);
+        window.Form().KB->Unhighlight();
+        window.Form().KB->DrawKey(key, 1, true);
         if (!withRepaint)
             state.PauseTiming();
         QApplication::processEvents();
@@ -42,7 +42,7 @@ void DrawAll(benchmark::State &state)
     if (!window.Ok())
         return;
     for (auto _ : state) {
-        KB->DrawAll();
+        window.Form().KB->DrawAll();
         state.PauseTiming();
         QApplication::processEvents();
         state.ResumeTiming();

@@ -154,12 +154,12 @@ public:
         if (!copied) {
             copied = true;
             // The trainer's own store would hold its file open for writing meanwhile.
-            Form().FRecorder.Close();
+            Form().Trainer.Recorder().Close();
             const AnsiString year = YearFile(Form());
             const QString fileName = ToUnicode(ChangeFileExt(ExeFileName(), ".db"));
             QFile::remove(fileName);
             good = !year.empty() && QFile::copy(ToUnicode(year), fileName);
-            Form().FRecorder.Open(FromUnicode(fileName));
+            Form().Trainer.Recorder().Open(FromUnicode(fileName));
         }
         if (!good)
             state.SkipWithError("could not write a year of answers");
@@ -204,18 +204,18 @@ void ReadProgress(benchmark::State &state)
     if (!window.Ok())
         return;
     std::vector<TSyllableCode> syllables;
-    for (int i = 0; i < window.Form().FSyllables->Count(); ++i)
+    for (int i = 0; i < window.Form().Trainer.Syllables().Count(); ++i)
         syllables.push_back(
             {(*window.Form().FSyllables)[i], window.Form().CodeOf((*window.Form().FSyllables)[i])});
     const AnsiString fileName = ChangeFileExt(ExeFileName(), ".db");
     for (auto _ : state) {
         TSchemeRecord record;
         AnsiString error;
-        if (!ReadRecord(fileName, window.Form().FSchemeName, record, error))
+        if (!ReadRecord(fileName, window.Form().Trainer.Scheme().Name, record, error))
             state.SkipWithError(error.c_str());
         std::map<AnsiString, int> medians, dayMedians;
-        if (!ReadMedianTimes(fileName, window.Form().FSchemeName, medians, error) ||
-            !ReadDayMedians(fileName, window.Form().FSchemeName,
+        if (!ReadMedianTimes(fileName, window.Form().Trainer.Scheme().Name, medians, error) ||
+            !ReadDayMedians(fileName, window.Form().Trainer.Scheme().Name,
                             kLastDay - (kChartDays - 1) * 24LL * 3600 * 1000, dayMedians, error))
             state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(

@@ -16,7 +16,7 @@ void StartUps(benchmark::State &state, const AnsiString &expectedError = AnsiStr
         Record().Errors.clear();
         std::unique_ptr<TfrmMain> form = StartWindow();
         state.PauseTiming();
-        const bool started = KB != nullptr;
+        const bool started = form->KB != nullptr;
         ReleaseWindow(form);
         state.ResumeTiming();
         const bool asExpected =

@@ -30,18 +30,14 @@ std::unique_ptr<TfrmMain> StartWindow()
 
 void ReleaseWindow(std::unique_ptr<TfrmMain> &form)
 {
-    // The program keeps its keyboard view for the whole run; here each window gets a new one.
-    delete KB;
-    KB = nullptr;
     form.reset();
-    SettingsFile.reset();
 }
 
 TStartedWindow::TStartedWindow(benchmark::State &state)
 {
     Record().Errors.clear();
     FForm = StartWindow();
-    if (!Record().Errors.empty() || !KB) {
+    if (!Record().Errors.empty() || !FForm->KB) {
         state.SkipWithError(Record().Errors.empty() ? "no keyboard view"
                                                     : Record().Errors.front().c_str());
         return;

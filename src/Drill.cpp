@@ -1,5 +1,6 @@
 #include "Drill.h"
 
+#include <algorithm>
 #include <utility>
 
 const char *const kHintModeNames[3] = {"立即", "延时", "出错后"};
@@ -76,16 +77,16 @@ AnsiString TDrill::Expected() const
     return Active() ? FPrompt[FAt].Code : AnsiString();
 }
 
-TDrillAnswer TDrill::Start(TPrompt prompt)
+TDrillAnswer TDrill::Start(TPrompt prompt, int at)
 {
     TDrillAnswer answer;
     FPrompt = std::move(prompt);
-    FAt = 0;
+    FAt = size_t(std::max(0, at));
     FRevealed = false;
     if (!Active())
         return Finish(std::move(answer));
     FHintDue = FHintMode == hmImmediate;
-    Tell(answer, {TRecordStep::Shown, 0});
+    Tell(answer, {TRecordStep::Shown, int(FAt)});
     SetBox(answer, AnsiString());
     return Finish(std::move(answer));
 }
@@ -314,10 +315,13 @@ TPrompt RecodedPrompt(const TDrill &drill, const TSchemeTables &tables, bool sem
 {
     if (!drill.Active())
         return {};
-    TPrompt prompt(drill.Prompt().begin() + drill.At(), drill.Prompt().end());
-    for (TPromptSyllable &syllable : prompt) {
-        syllable.Code = SchemeCode(tables, syllable.Syllable);
-        if (!IsTwoKeyCode(syllable.Code, semicolonKey))
+    TPrompt prompt = drill.Prompt();
+    for (size_t i = 0; i < prompt.size(); ++i) {
+        const AnsiString code = SchemeCode(tables, prompt[i].Syllable);
+        // A syllable typed already keeps the code it was typed with when the new scheme has none.
+        if (IsTwoKeyCode(code, semicolonKey))
+            prompt[i].Code = code;
+        else if (int(i) >= drill.At())
             return {};
     }
     return prompt;

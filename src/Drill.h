@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Names.h"
 #include "Scheme.h"
-#include "record/Attempt.h"
 #include "toolkit/KeyPress.h"
 #include "toolkit/Text.h"
 
@@ -88,8 +88,8 @@ public:
     // The code of the syllable being answered; empty when none is.
     AnsiString Expected() const;
 
-    // A new prompt: its first syllable is shown, and the box emptied.
-    TDrillAnswer Start(TPrompt prompt);
+    // A new prompt: its syllable at is shown (those before it count as typed), and the box emptied.
+    TDrillAnswer Start(TPrompt prompt, int at = 0);
     // The box reads box after the learner changed it.
     TDrillAnswer Type(const AnsiString &box);
     // A key pressed in the box, before the box takes it (see KeyRole).
@@ -142,8 +142,8 @@ enum class TKeyRole {
 };
 TKeyRole KeyRole(const TKeyPress &key);
 
-// What is left of the drill's prompt, from the syllable being answered on, in the codes of the
-// tables; empty when nothing is being answered or a syllable has no code of two keys there.
+// The drill's prompt in the codes of the tables, to go on from the syllable being answered; empty
+// when nothing is being answered or a syllable from that one on has no code of two keys there.
 TPrompt RecodedPrompt(const TDrill &drill, const TSchemeTables &tables, bool semicolonKey);
 
 // The characters of a text, a Chinese character's bytes taken together: what the learner typed,

@@ -1,11 +1,9 @@
 #include "Keyboard.h"
 
+#include "DataLimits.h"
 #include "Paths.h"
 
 #include <algorithm>
-
-TKB *KB = nullptr;
-AnsiString KeyLabels[kKeyCount];
 
 namespace {
 
@@ -41,6 +39,9 @@ TKB::TKB(TCanvas &canvas, const TSchemeTables &tables, const AnsiString &folder)
     : FTop(0), FLeft(0), FKeyWidth(70), FKeyHeight(70), FGap(4), FHighlighted(-1),
       FSemicolonKey(false), FCanvas(canvas), FTables(tables)
 {
+    // A face far larger than a key's is no face of this program: refused before it is read.
+    for (const char *face : {kNormalFaceFile, kLitFaceFile})
+        CheckDataFileSize(folder + face, kKeyFaceLimit);
     FNormalBitmap.LoadFromFile(folder + kNormalFaceFile);
     FHighlightBitmap.LoadFromFile(folder + kLitFaceFile);
     FCanvas.Brush.Style = bsClear;
@@ -231,4 +232,23 @@ void TKB::DrawAll()
 {
     for (int slot = 0; slot < kKeyCount; ++slot)
         DrawKey(slot, 0, false);
+    FLitKey = FAlsoLit = -1;
+    FLitLabel = false;
+}
+
+void TKB::ShowLit(int key, bool label, int also)
+{
+    if (key == FLitKey && label == FLitLabel && also == FAlsoLit)
+        return;
+    const TBatch batch(*this);
+    for (const int old : {FAlsoLit, FLitKey})
+        if (old >= 0 && old != key && old != also)
+            DrawKey(old, 0, false);
+    if (also >= 0)
+        DrawKey(also, 1, false);
+    if (key >= 0)
+        DrawKey(key, 1, label);
+    FLitKey = key;
+    FLitLabel = label;
+    FAlsoLit = also;
 }

@@ -35,6 +35,9 @@ public:
     void DrawKey(int slot, int state, bool label);
     void Unhighlight();
     void DrawAll();
+    // Lights key, with its label or not, and also beside it without (-1: none); the keys lit
+    // before go back to normal. A key that shows so already is not drawn again.
+    void ShowLit(int key, bool label, int also);
     // Keys drawn dimmed (a wash over the face: locked in the course) and keys outlined (chosen
     // for a focused drill); the keys whose marks change are drawn again as they were.
     void SetMarks(const std::bitset<kKeyCount> &dimmed, const std::bitset<kKeyCount> &outlined);
@@ -101,7 +104,6 @@ private:
     int FBatchDepth = 0;
     std::vector<std::pair<int, TLook>> FNoted; // by slot, in the order asked
     std::bitset<kKeyCount> FDimmed, FOutlined;
+    int FLitKey = -1, FAlsoLit = -1; // as ShowLit left them
+    bool FLitLabel = false;
 };
-
-extern TKB *KB;                         // created at start-up, never released
-extern AnsiString KeyLabels[kKeyCount]; // each key's Chinese label, by key slot

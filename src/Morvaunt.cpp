@@ -52,6 +52,6 @@ int main(int argc, char *argv[])
     }
     TApplication application(argc, argv);
     application.SetMainFormOnTaskBar(true);
-    TfrmMain form;
-    return application.Run(form);
+    TfrmMain frmMain;
+    return application.Run(frmMain);
 }

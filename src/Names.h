@@ -19,3 +19,11 @@ constexpr char kTextPlace[] = "文章位置";
 
 // The program's name and version, as the About box and --version show them.
 constexpr char kVersion[] = "Morvaunt 0.1 20090412";
+
+// What the record names as the key pressed when the learner asked for the answer (Tab) instead of
+// a wrong key: a miss of the slot, but no key taken for the right one, so no confusion of keys.
+constexpr char kAnswerAsked = '\t';
+
+// How the next key is lit, as the record keeps it: at once, after two seconds without a key, or
+// only after a wrong key.
+enum THintMode { hmImmediate = 0, hmDelayed = 1, hmAfterMiss = 2 };

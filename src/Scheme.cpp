@@ -252,36 +252,34 @@ AnsiString TryScheme(const AnsiString &name, const TStringList &syllables, TStri
 
 } // namespace
 
-TUsableScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syllables,
-                               TStringList &lines, const TSchemeTables &tables)
+TScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syllables)
 {
     std::vector<AnsiString> candidates{chosen};
     for (const char *shipped : kShippedSchemes)
         if (Ansi(shipped) != chosen)
             candidates.push_back(Ansi(shipped));
-    // Nothing of a scheme given up stays on the keys.
-    const std::vector<AnsiString> labels(tables.Labels, tables.Labels + kKeyCount);
     AnsiString why;
     for (const AnsiString &name : candidates) {
-        std::copy(labels.begin(), labels.end(), tables.Labels);
+        // Nothing of a scheme given up stays on the keys.
+        TScheme scheme;
         std::vector<int> skipped;
-        const AnsiString fault = TryScheme(name, syllables, lines, tables, skipped);
+        const AnsiString fault = TryScheme(name, syllables, scheme.Lines, scheme.Tables(), skipped);
         if (name == chosen)
             why = fault;
         if (!fault.empty())
             continue;
-        TUsableScheme loaded{name, AnsiString()};
+        scheme.Name = name;
         if (name != chosen)
-            loaded.Message = why + Ansi("这次改用“") + name +
+            scheme.Message = why + Ansi("这次改用“") + name +
                              Ansi("”；所选的方案仍记在设置中，文件能用时下次启动照常用它。");
         if (!skipped.empty()) {
-            if (!loaded.Message.empty())
-                loaded.Message += "\r\n\r\n";
-            loaded.Message += SkippedLinesMessage(SchemeFileName(name), name, skipped);
+            if (!scheme.Message.empty())
+                scheme.Message += "\r\n\r\n";
+            scheme.Message += SkippedLinesMessage(SchemeFileName(name), name, skipped);
         }
-        return loaded;
+        scheme.Answerable = AnswerableLines(scheme.Tables(), syllables);
+        return scheme;
     }
-    std::copy(labels.begin(), labels.end(), tables.Labels);
     throw Exception(why + Ansi("随程序提供的方案也都不能用，无法开始练习。"));
 }
 
@@ -388,10 +386,12 @@ std::vector<int> AnswerableLines(const TSchemeTables &tables, const TStringList 
     return lines;
 }
 
-void LoadSchemeToDrill(const AnsiString &fileName, const AnsiString &name,
-                       const TStringList &syllables, TLoadedScheme &scheme)
+TScheme LoadSchemeToDrill(const AnsiString &fileName, const AnsiString &name,
+                          const TStringList &syllables)
 {
     const AnsiString what = Ansi("双拼方案“") + name + Ansi("”");
+    TScheme scheme;
+    scheme.Name = name;
     std::vector<int> skipped;
     try {
         LoadSchemeLines(fileName, scheme.Lines, scheme.Tables(), &skipped);
@@ -406,14 +406,5 @@ void LoadSchemeToDrill(const AnsiString &fileName, const AnsiString &name,
     if (scheme.Answerable.empty())
         throw Exception(what + Ansi("不能为音节表 py.txt 中的任何音节给出两个键的编码，"
                                     "仍使用原来的方案。"));
-}
-
-void TLoadedScheme::MoveInto(TStringList &lines, const TSchemeTables &tables)
-{
-    lines = std::move(Lines);
-    tables.Parts = std::move(Parts);
-    tables.PartKeys = std::move(PartKeys);
-    tables.Syllables = std::move(Syllables);
-    tables.SyllableCodes = std::move(SyllableCodes);
-    std::move(std::begin(Labels), std::end(Labels), tables.Labels);
+    return scheme;
 }

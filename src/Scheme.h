@@ -76,19 +76,13 @@ void FillSchemeTables(const TStringList &lines, const TSchemeTables &tables);
 // For a message: "第 3、7 和 9 行", the first numbers only of a long list.
 AnsiString LineNumbersText(const std::vector<int> &numbers);
 
-// The scheme the window drills, and what the learner is to be told about it (empty when all went
-// well): that the scheme chosen could not be used, and which lines of the file loaded were skipped.
-struct TUsableScheme
-{
-    AnsiString Name;
-    AnsiString Message;
-};
-// Loads the scheme chosen into the tables. When its file is missing, cannot be read or is too
-// large, or when lines of it were skipped and the rest gives none of syllables (when there are
-// any) a two-key code, the first shipped scheme that can be used is loaded instead: 鹤氏双拼,
-// then the others as they ship. Raises Exception when none can.
-TUsableScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syllables,
-                               TStringList &lines, const TSchemeTables &tables);
+struct TScheme;
+// Loads the scheme chosen, with the lines of syllables it answers with two keys. When its file is
+// missing, cannot be read or is too large, or when lines of it were skipped and the rest gives none
+// of syllables (when there are any) a two-key code, the first shipped scheme that can be used is
+// loaded instead: 鹤氏双拼, then the others as they ship. The scheme's Message tells the learner
+// so, and names the lines skipped. Raises Exception when none can be used.
+TScheme LoadUsableScheme(const AnsiString &chosen, const TStringList &syllables);
 
 // The code the tables give a syllable: the code of a line that gives it whole; otherwise the key
 // of its initial (zh, ch or sh looked up, any other first letter its own key) and then the key of
@@ -114,19 +108,26 @@ bool UsesSemicolonKey(const TSchemeTables &tables);
 // The lines of syllables whose code under the tables is two keys, each syllable looked up once.
 std::vector<int> AnswerableLines(const TSchemeTables &tables, const TStringList &syllables);
 
-// A scheme loaded into lists of its own, beside the one in use.
-struct TLoadedScheme
+// A scheme loaded: its name, its lines (sorted) and what they put where, and the syllables of
+// the syllable list it types with two keys. A scheme drilled stays at one address for the
+// window's life, so that the keyboard view can keep its lists; another is moved into it.
+struct TScheme
 {
+    AnsiString Name; // a file name in the scheme folder, without ".txt"
     TStringList Lines, Parts, PartKeys, Syllables, SyllableCodes;
     AnsiString Labels[kKeyCount];
     std::vector<int> Answerable; // lines of the syllable list it answers with two keys
-    AnsiString Message;          // names the lines the loader skipped; empty when there were none
+    AnsiString Message;          // what the learner is told of its loading; empty when all went well
+
     TSchemeTables Tables() { return {Parts, PartKeys, Syllables, SyllableCodes, Labels}; }
-    // Moves its lines and tables, the labels too, into those of the scheme in use.
-    void MoveInto(TStringList &lines, const TSchemeTables &tables);
+    // The tables' lists are written by the loaders only; reading goes through this.
+    TSchemeTables Tables() const { return const_cast<TScheme *>(this)->Tables(); }
+    // The code the scheme gives a syllable (SchemeCode).
+    AnsiString Code(const AnsiString &syllable) const { return SchemeCode(Tables(), syllable); }
+    bool SemicolonKey() const { return UsesSemicolonKey(Tables()); }
 };
-// Loads the scheme file fileName, to be used as name, into scheme as LoadSchemeLines does, with
-// the lines of syllables it can drill. Raises Exception with a message for the user when the file
-// cannot be read or is too large, or no syllable gets a code of two keys.
-void LoadSchemeToDrill(const AnsiString &fileName, const AnsiString &name,
-                       const TStringList &syllables, TLoadedScheme &scheme);
+// Loads the scheme file fileName, to be used as name, as LoadSchemeLines does, with the lines of
+// syllables it can drill. Raises Exception with a message for the user when the file cannot be
+// read or is too large, or no syllable gets a code of two keys.
+TScheme LoadSchemeToDrill(const AnsiString &fileName, const AnsiString &name,
+                          const TStringList &syllables);

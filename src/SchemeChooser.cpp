@@ -92,3 +92,20 @@ AnsiString ChooserFolder(const TPaths &paths)
     return QFileInfo(ToUnicode(paths.UserSchemeFolder)).isDir() ? paths.UserSchemeFolder
                                                                 : paths.SchemeFolder;
 }
+
+std::optional<TScheme> ChooseScheme(TForm &owner, const TStringList &syllables)
+{
+    TOpenDialog dialog(owner);
+    dialog.Filter = "*.txt|*.txt";
+    dialog.InitialDir = ChooserFolder(ProgramPaths());
+    if (!dialog.Execute())
+        return std::nullopt;
+    // Read before it is copied into the scheme folder: a file that cannot serve replaces nothing.
+    TScheme scheme =
+        LoadSchemeToDrill(dialog.FileName, ChosenSchemeName(dialog.FileName), syllables);
+    const std::optional<AnsiString> name = AdoptScheme(dialog.FileName, ProgramPaths());
+    if (!name)
+        return std::nullopt;
+    scheme.Name = *name;
+    return scheme;
+}

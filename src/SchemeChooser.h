@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Paths.h"
+#include "Scheme.h"
 #include "toolkit/Text.h"
 
 #include <optional>
@@ -19,3 +20,9 @@ std::optional<AnsiString> AdoptScheme(const AnsiString &chosen, const AnsiString
 std::optional<AnsiString> AdoptScheme(const AnsiString &chosen, const TPaths &paths);
 // Where the dialog opens: the user's scheme folder once it is there, else the shipped one.
 AnsiString ChooserFolder(const TPaths &paths);
+
+class TForm;
+// The whole choice: the open-file dialog over the scheme folders, the file read (it must give some
+// of syllables two keys) and adopted. The scheme to drill, named as kept; nothing when the learner
+// cancelled or kept the file that is there. Raises Exception as above.
+std::optional<TScheme> ChooseScheme(TForm &owner, const TStringList &syllables);

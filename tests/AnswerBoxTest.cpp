@@ -63,7 +63,7 @@ protected:
     {
         std::vector<int> lit;
         for (int key = 0; key < 26; ++key) {
-            const TKeyInfo &info = KB->FKeyInfo[key];
+            const TKeyInfo &info = form->KB->FKeyInfo[key];
             if (PixelAt(info.Left + 1, info.Top + 68) == kLit)
                 lit.push_back(key);
         }
@@ -88,7 +88,7 @@ TEST_F(TAnswerBoxTest, OnlyTheKeyToPressNextIsLit)
         SCOPED_TRACE(row.typed);
         Type(row.typed);
         EXPECT_EQ(LitKeys(), row.lit);
-        EXPECT_EQ(KB->FHighlighted, row.lit.front());
+        EXPECT_EQ(form->KB->FHighlighted, row.lit.front());
         form->edt1.Clear();
     }
 }
@@ -195,7 +195,7 @@ TEST_F(TAnswerBoxTest, AnInputMethodCharacterIsOneWrongKey)
         EXPECT_TRUE(form->lbl2.Visible());
         EXPECT_EQ(form->lbl2.Caption(), Ansi(row.hint));
         EXPECT_EQ(LitKeys(), std::vector<int>{row.lit});
-        EXPECT_EQ(KB->FHighlighted, row.lit);
+        EXPECT_EQ(form->KB->FHighlighted, row.lit);
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(TAnswerBoxTest, ACapitalOfTheRightKeyNotesCapsLock)
         {"Vv", 1, "v", false}, {"vLl", 1, "", false}, {"v", 0, "v", false}, {"X", 1, "", false},
     };
     Start("zhuang\r\n");
-    EXPECT_FALSE(form->lbl3.Visible());
+    EXPECT_FALSE(form->lblCapsLock.Visible());
     for (const auto &row : rows) {
         SCOPED_TRACE(row.typed);
         form->edt1.Clear();
@@ -222,9 +222,9 @@ TEST_F(TAnswerBoxTest, ACapitalOfTheRightKeyNotesCapsLock)
         TypeShifted(row.typed);
         EXPECT_EQ(seam.Beeps, row.beeps);
         EXPECT_EQ(form->edt1.Text(), row.box);
-        EXPECT_EQ(form->lbl3.Visible(), row.note);
+        EXPECT_EQ(form->lblCapsLock.Visible(), row.note);
     }
-    EXPECT_EQ(form->lbl3.Caption(), Ansi("大写锁定已打开"));
+    EXPECT_EQ(form->lblCapsLock.Caption(), Ansi("大写锁定已打开"));
 }
 
 // The program's own menu from the keyboard alone, from the answer box and elsewhere.
@@ -337,18 +337,18 @@ TEST_F(TAnswerBoxTest, CapitalsUnderCapsLockCountAsTheirKeys)
     QTest::keyClick(Box(), 'V');
     EXPECT_EQ(form->edt1.Text(), "v");
     EXPECT_EQ(seam.Beeps, 0);
-    EXPECT_TRUE(form->lbl3.Visible());
+    EXPECT_TRUE(form->lblCapsLock.Visible());
     EXPECT_EQ(LitKeys(), std::vector<int>{kL});
     QTest::keyClick(Box(), 'X');
     EXPECT_EQ(seam.Beeps, 1) << "a wrong capital stays a wrong key";
     EXPECT_EQ(form->edt1.Text(), "v");
-    EXPECT_TRUE(form->lbl3.Visible());
+    EXPECT_TRUE(form->lblCapsLock.Visible());
     QTest::keyClick(Box(), 'L');
     EXPECT_EQ(form->edt1.Text(), "");
     EXPECT_EQ(seam.Beeps, 1);
-    EXPECT_TRUE(form->lbl3.Visible()) << "still on for the next syllable";
+    EXPECT_TRUE(form->lblCapsLock.Visible()) << "still on for the next syllable";
     QTest::keyClick(Box(), 'v');
-    EXPECT_FALSE(form->lbl3.Visible()) << "a small letter without Shift: off";
+    EXPECT_FALSE(form->lblCapsLock.Visible()) << "a small letter without Shift: off";
 }
 
 // Tab shows the answer in the hint, lights both keys and keeps the focus in the box; the pair is
@@ -418,12 +418,12 @@ TEST_F(TAnswerBoxTest, TheStatusLineNamesTheMenuUntilItIsOpened)
         QApplication::setActiveWindow(form->Handle());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
         Box()->setFocus();
-        EXPECT_TRUE(form->lbl4.Visible());
-        EXPECT_EQ(form->lbl4.Caption(), hint);
+        EXPECT_TRUE(form->lblStatus.Visible());
+        EXPECT_EQ(form->lblStatus.Caption(), hint);
         Type("vl");
-        const AnsiString figures = form->FRecorder.StatusText();
+        const AnsiString figures = form->Trainer.Recorder().StatusText();
         ASSERT_EQ(figures.rfind(Ansi("本次答对 1，"), 0), 0u) << figures;
-        EXPECT_EQ(form->lbl4.Caption(), figures + Ansi("　") + hint);
+        EXPECT_EQ(form->lblStatus.Caption(), figures + Ansi("　") + hint);
         EXPECT_EQ(folder.Settings(), "<missing>");
 
         way.open();
@@ -431,7 +431,7 @@ TEST_F(TAnswerBoxTest, TheStatusLineNamesTheMenuUntilItIsOpened)
         EXPECT_TRUE(menu->isVisible());
         EXPECT_EQ(QApplication::activePopupWidget(), menu);
         menu->close();
-        EXPECT_EQ(form->lbl4.Caption(), figures);
+        EXPECT_EQ(form->lblStatus.Caption(), figures);
         EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n已打开菜单=1\r\n"));
         EXPECT_EQ(seam.Beeps, 0);
     }
@@ -443,12 +443,12 @@ TEST_F(TAnswerBoxTest, TheStatusLineNamesTheMenuUntilItIsOpened)
     StartWindow();
     QApplication::setActiveWindow(form->Handle());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
-    EXPECT_FALSE(form->lbl4.Visible());
+    EXPECT_FALSE(form->lblStatus.Visible());
     QTest::keyClick(Box(), Qt::Key_F10);
     ASSERT_TRUE(form->pm1.Handle()->isVisible());
     form->pm1.Handle()->close();
     Type("vl");
-    EXPECT_EQ(form->lbl4.Caption(), form->FRecorder.StatusText());
+    EXPECT_EQ(form->lblStatus.Caption(), form->Trainer.Recorder().StatusText());
     form->Close();
     EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n已打开菜单 = 1\r\n编码方案=鹤氏双拼\r\n"));
 }

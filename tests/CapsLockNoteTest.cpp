@@ -30,7 +30,7 @@ TEST_F(TWindowTest, TheCapsLockNoteShowsForACapitalOfEveryLetterAToZ)
             QTest::keyClick(Box(), *key,
                             *key >= 'A' && *key <= 'Z' ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_EQ(seam.Beeps, 1) << "a wrong key";
-        EXPECT_EQ(form->lbl3.Visible(), row.note);
+        EXPECT_EQ(form->lblCapsLock.Visible(), row.note);
         form->Close();
         TearDown();
         seam.Beeps = 0;

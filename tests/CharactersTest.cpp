@@ -47,49 +47,49 @@ TEST_F(TCharactersTest, OffByDefaultWithTheOnlyChoiceBelowItDisabled)
     StartOn("qiu");
     folder.Remove("freq.txt");
     const QList<QAction *> items = form->pm1.Handle()->actions();
-    const qsizetype at = items.indexOf(form->C1.Handle());
+    const qsizetype at = items.indexOf(form->mnuCharacters.Handle());
     ASSERT_GT(at, 0);
-    EXPECT_EQ(items.indexOf(form->C2.Handle()), at + 1);
+    EXPECT_EQ(items.indexOf(form->mnuCharactersOnly.Handle()), at + 1);
     EXPECT_LT(at + 1, items.indexOf(form->N2.Handle()));
-    EXPECT_EQ(form->C1.Handle()->text(), QStringLiteral("显示汉字(&C)"));
-    EXPECT_EQ(form->C2.Handle()->text(), QStringLiteral("只看汉字"));
-    EXPECT_FALSE(form->C1.Checked());
-    EXPECT_FALSE(form->C2.Checked());
-    EXPECT_FALSE(form->C2.Enabled());
-    EXPECT_FALSE(form->lblHanzi.Visible());
+    EXPECT_EQ(form->mnuCharacters.Handle()->text(), QStringLiteral("显示汉字(&C)"));
+    EXPECT_EQ(form->mnuCharactersOnly.Handle()->text(), QStringLiteral("只看汉字"));
+    EXPECT_FALSE(form->mnuCharacters.Checked());
+    EXPECT_FALSE(form->mnuCharactersOnly.Checked());
+    EXPECT_FALSE(form->mnuCharactersOnly.Enabled());
+    EXPECT_FALSE(form->lblCharacter.Visible());
     EXPECT_TRUE(form->lbl1.Visible());
     form->Close();
     EXPECT_EQ(folder.Settings().find(Ansi("汉字")), AnsiString::npos);
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_TRUE(seam.Notices.empty());
 }
 
 TEST_F(TCharactersTest, ChoicesShowTheCharacterAndAreWrittenAtOnce)
 {
     StartOn("qiu");
-    form->C1.Handle()->trigger();
-    EXPECT_TRUE(form->C2.Enabled());
-    EXPECT_TRUE(form->lblHanzi.Visible());
-    EXPECT_EQ(form->lblHanzi.Caption(), Ansi("求"));
+    form->mnuCharacters.Handle()->trigger();
+    EXPECT_TRUE(form->mnuCharactersOnly.Enabled());
+    EXPECT_TRUE(form->lblCharacter.Visible());
+    EXPECT_EQ(form->lblCharacter.Caption(), Ansi("求"));
     EXPECT_TRUE(form->lbl1.Visible());
     EXPECT_NE(folder.Settings().find(Ansi("显示汉字=1\r\n")), AnsiString::npos);
     EXPECT_EQ(folder.Settings().find(Ansi("只看汉字")), AnsiString::npos);
 
-    form->C2.Handle()->trigger();
+    form->mnuCharactersOnly.Handle()->trigger();
     EXPECT_FALSE(form->lbl1.Visible());
-    EXPECT_TRUE(form->lblHanzi.Visible());
-    EXPECT_EQ(form->lblHanzi.Handle()->x(), 24);
+    EXPECT_TRUE(form->lblCharacter.Visible());
+    EXPECT_EQ(form->lblCharacter.Handle()->x(), 24);
     EXPECT_NE(folder.Settings().find(Ansi("只看汉字=1\r\n")), AnsiString::npos);
 
-    form->C1.Handle()->trigger(); // off: the pinyin alone, whatever the choice below
-    EXPECT_FALSE(form->C2.Enabled());
+    form->mnuCharacters.Handle()->trigger(); // off: the pinyin alone, whatever the choice below
+    EXPECT_FALSE(form->mnuCharactersOnly.Enabled());
     EXPECT_TRUE(form->lbl1.Visible());
-    EXPECT_FALSE(form->lblHanzi.Visible());
+    EXPECT_FALSE(form->lblCharacter.Visible());
     EXPECT_NE(folder.Settings().find(Ansi("显示汉字=0\r\n")), AnsiString::npos);
     EXPECT_NE(folder.Settings().find(Ansi("只看汉字=1\r\n")), AnsiString::npos);
 
     QTest::keyClicks(Box(), form->Expected().c_str()); // the drill goes on as ever
     EXPECT_EQ(seam.Beeps, 0);
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_TRUE(seam.Notices.empty());
 }
 
 TEST_F(TCharactersTest, SyllableCharacterAndHintNeverOverlapAtAnyLength)
@@ -107,16 +107,16 @@ TEST_F(TCharactersTest, SyllableCharacterAndHintNeverOverlapAtAnyLength)
             ASSERT_TRUE(form->lbl2.Visible()) << syllable;
             std::vector<QRect> shown;
             for (const TControl *control : {static_cast<const TControl *>(&form->lbl1),
-                                            static_cast<const TControl *>(&form->lblHanzi),
+                                            static_cast<const TControl *>(&form->lblCharacter),
                                             static_cast<const TControl *>(&form->lbl2),
-                                            static_cast<const TControl *>(&form->lbl4)})
+                                            static_cast<const TControl *>(&form->lblStatus)})
                 if (control->Visible())
                     shown.push_back(Bounds(*control));
             const bool hasCharacter = AnsiString(syllable) != "shuang";
             const bool on = s != nullptr, only = on && std::strstr(s, "只看") != nullptr;
             const size_t expected =
                 1 + (!on || !hasCharacter || !only ? 1 : 0) + (on && hasCharacter ? 1 : 0);
-            EXPECT_TRUE(form->lbl4.Visible()) << syllable;
+            EXPECT_TRUE(form->lblStatus.Visible()) << syllable;
             EXPECT_EQ(shown.size(), expected + 1) << syllable << " " << (s ? s : "off");
             for (size_t i = 0; i < shown.size(); ++i) {
                 EXPECT_LE(shown[i].right(), form->Handle()->width()) << syllable;
@@ -133,11 +133,11 @@ TEST_F(TCharactersTest, SyllableCharacterAndHintNeverOverlapAtAnyLength)
 TEST_F(TCharactersTest, SyllableWithoutACharacterShowsThePinyinAlone)
 {
     StartOn("shuang", "[常规]\r\n显示汉字=1\r\n只看汉字=1\r\n");
-    EXPECT_TRUE(form->C1.Checked());
-    EXPECT_TRUE(form->C2.Checked());
+    EXPECT_TRUE(form->mnuCharacters.Checked());
+    EXPECT_TRUE(form->mnuCharactersOnly.Checked());
     EXPECT_TRUE(form->lbl1.Visible());
     EXPECT_EQ(form->lbl1.Caption(), "shuang");
-    EXPECT_FALSE(form->lblHanzi.Visible());
+    EXPECT_FALSE(form->lblCharacter.Visible());
 }
 
 TEST_F(TCharactersTest, MissingTableShowsNothingWithOneMessage)
@@ -151,11 +151,11 @@ TEST_F(TCharactersTest, MissingTableShowsNothingWithOneMessage)
     StartWindow();
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(form->lbl1.Visible());
-        EXPECT_FALSE(form->lblHanzi.Visible());
+        EXPECT_FALSE(form->lblCharacter.Visible());
         QTest::keyClicks(Box(), form->Expected().c_str());
     }
-    ASSERT_EQ(seam.Messages.size(), 1u);
-    EXPECT_NE(seam.Messages[0].Text.find(folder.Path() + "freq.txt"), AnsiString::npos);
+    ASSERT_EQ(seam.Notices.size(), 1u);
+    EXPECT_NE(seam.Notices[0].find(folder.Path() + "freq.txt"), AnsiString::npos);
     EXPECT_TRUE(seam.Errors.empty());
 }
 
@@ -168,11 +168,11 @@ TEST_F(TCharactersTest, TheAnswerGivesThePinyinUnderCharactersOnly)
 {
     StartOn("zhuang", "[常规]\r\n显示汉字=1\r\n只看汉字=1\r\n");
     ASSERT_FALSE(form->lbl1.Visible());
-    ASSERT_TRUE(form->lblHanzi.Visible());
+    ASSERT_TRUE(form->lblCharacter.Visible());
     QTest::keyClick(Box(), Qt::Key_Tab);
     EXPECT_TRUE(form->lbl2.Visible());
     EXPECT_EQ(form->lbl2.Caption(), Ansi("zhuang：zh → V，uang → L"));
-    EXPECT_FALSE(Bounds(form->lbl2).intersects(Bounds(form->lblHanzi)));
+    EXPECT_FALSE(Bounds(form->lbl2).intersects(Bounds(form->lblCharacter)));
     EXPECT_LE(Bounds(form->lbl2).right(), form->Handle()->width());
 }
 

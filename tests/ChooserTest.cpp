@@ -64,7 +64,7 @@ TEST_F(TChooserTest, KeepsTheNameOfAFileOfTheSchemeFolderAtOnce)
             return true;
         };
         form->N1.Handle()->trigger();
-        EXPECT_EQ(form->FSchemeChoice, Ansi(row.name));
+        EXPECT_EQ(form->SchemeChoice, Ansi(row.name));
         EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n编码方案=") + Ansi(row.stored) + "\r\n");
     }
     EXPECT_TRUE(seam.Errors.empty());
@@ -82,7 +82,7 @@ TEST_F(TChooserTest, SetsUpTheDialogOnTheSchemeFolder)
     EXPECT_EQ(filter, "*.txt|*.txt");
     EXPECT_EQ(initialDir, folder.Path() + Ansi("双拼方案"));
     EXPECT_EQ(preset, "");
-    EXPECT_EQ(form->FSchemeChoice, Ansi("鹤氏双拼")) << "cancel changes nothing";
+    EXPECT_EQ(form->SchemeChoice, Ansi("鹤氏双拼")) << "cancel changes nothing";
     EXPECT_EQ(folder.Settings(), "<missing>");
 }
 
@@ -135,7 +135,7 @@ TEST_F(TChooserTest, CopiesASchemeFromElsewhereIntoTheFolder)
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         EXPECT_EQ(copy.readAll().toStdString(), row.taken ? mine : other);
         const AnsiString name = ChangeFileExt(Ansi(row.file), "");
-        EXPECT_EQ(form->FSchemeChoice, row.taken ? name : Ansi("鹤氏双拼"));
+        EXPECT_EQ(form->SchemeChoice, row.taken ? name : Ansi("鹤氏双拼"));
         EXPECT_EQ(folder.Settings(), row.taken ? Ansi("[常规]\r\n编码方案=") + name + "\r\n"
                                                : AnsiString("<missing>"));
         TearDown();
@@ -169,7 +169,7 @@ TEST_F(TChooserTest, RefusesAFileTheNextStartCouldNotOpen)
         form->N1.Handle()->trigger();
         ASSERT_EQ(seam.Errors.size(), 1u);
         EXPECT_NE(seam.Errors[0].find(Ansi(row.message)), AnsiString::npos) << seam.Errors[0];
-        EXPECT_EQ(form->FSchemeChoice, Ansi("鹤氏双拼"));
+        EXPECT_EQ(form->SchemeChoice, Ansi("鹤氏双拼"));
         EXPECT_EQ(folder.Settings(), "<missing>");
         // Nothing is copied: the folder holds the nine shipped schemes only.
         EXPECT_EQ(QDir(ToUnicode(folder.Path() + Ansi("双拼方案"))).entryList(QDir::Files).size(),
@@ -199,7 +199,7 @@ TEST_F(TChooserTest, ChosenSchemeIsDrilledAtOnceAndKeptForTheNextStart)
         };
         form->N1.Handle()->trigger();
         const AnsiString name = ChangeFileExt(Ansi(row.file), "");
-        EXPECT_EQ(form->FSchemeName, name);
+        EXPECT_EQ(form->Trainer.Scheme().Name, name);
         EXPECT_EQ(form->Caption(), "Morvaunt - " + name);
         EXPECT_EQ(form->CodeOf("zhuang"), row.zhuang);
         // The syllable on the screen is asked again, in its code of the new scheme.
@@ -274,12 +274,12 @@ TEST_F(TChooserTest, WeakFirstPickReadsTheRecordOfTheSchemeSwitchedTo)
 
     StartWindow();
     form->FormFirstPaint();
-    form->PickModeClick(TPickMode::WeakFirst);
+    form->mnuWeakFirst.Handle()->trigger();
     answer();
-    EXPECT_EQ(form->FWeak.Draws(), 1) << "this session's answer under 鹤氏双拼";
+    EXPECT_EQ(form->Trainer.Asker().Weak().Draws(), 1) << "this session's answer under 鹤氏双拼";
     switchTo("智能ABC.txt");
     answer();
-    EXPECT_EQ(form->FWeak.Draws(), 3) << "the two earlier answers under 智能ABC and this one";
+    EXPECT_EQ(form->Trainer.Asker().Weak().Draws(), 3) << "the two earlier answers under 智能ABC and this one";
     EXPECT_TRUE(seam.Errors.empty());
 }
 
@@ -330,7 +330,7 @@ TEST_F(TChooserTest, SchemeThatCannotBeLoadedLeavesTheOneInUse)
         EXPECT_NE(seam.Errors[0].find(ChangeFileExt(Ansi(row.file), "")), AnsiString::npos)
             << seam.Errors[0];
         EXPECT_TRUE(seam.Messages.empty()) << "nothing asked";
-        EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼"));
+        EXPECT_EQ(form->Trainer.Scheme().Name, Ansi("鹤氏双拼"));
         EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
         EXPECT_EQ(form->CodeOf("zhuang"), "vl");
         EXPECT_EQ(form->lbl1.Caption(), syllable);
@@ -359,13 +359,13 @@ TEST_F(TChooserTest, ChosenSchemeWithLinesThatCannotBeUsedIsDrilledAndTheLinesNa
         return true;
     };
     form->N1.Handle()->trigger();
-    EXPECT_EQ(form->FSchemeName, Ansi("半坏"));
+    EXPECT_EQ(form->Trainer.Scheme().Name, Ansi("半坏"));
     EXPECT_EQ(form->CodeOf("niu"), "nq");
     EXPECT_EQ(form->CodeOf("guang"), "gl");
     EXPECT_TRUE(seam.Errors.empty());
-    ASSERT_EQ(seam.Messages.size(), 1u);
-    EXPECT_NE(seam.Messages[0].Text.find(Ansi("的第 2 和 4 行无法使用，已跳过")), AnsiString::npos)
-        << seam.Messages[0].Text;
+    ASSERT_EQ(seam.Notices.size(), 1u);
+    EXPECT_NE(seam.Notices[0].find(Ansi("的第 2 和 4 行无法使用，已跳过")), AnsiString::npos)
+        << seam.Notices[0];
 }
 
 TEST_F(TChooserTest, ChosenSchemeRemovedBeforeTheNextStartGivesWayToTheDefaultButStaysChosen)
@@ -384,8 +384,8 @@ TEST_F(TChooserTest, ChosenSchemeRemovedBeforeTheNextStartGivesWayToTheDefaultBu
 
     StartWindow();
     EXPECT_TRUE(seam.Errors.empty());
-    ASSERT_EQ(seam.Messages.size(), 1u);
-    const AnsiString &text = seam.Messages[0].Text;
+    ASSERT_EQ(seam.Notices.size(), 1u);
+    const AnsiString &text = seam.Notices[0];
     EXPECT_NE(text.find(folder.Path() + Ansi("双拼方案") + "/mine.txt"), AnsiString::npos) << text;
     EXPECT_NE(text.find(Ansi("改用“鹤氏双拼”")), AnsiString::npos) << text;
     EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
@@ -394,10 +394,10 @@ TEST_F(TChooserTest, ChosenSchemeRemovedBeforeTheNextStartGivesWayToTheDefaultBu
 
     // Once the file is back, so is the scheme.
     TearDown();
-    seam.Messages.clear();
+    seam.Notices.clear();
     folder.Write("双拼方案/mine.txt", "iu=q\r\n");
     StartWindow();
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_TRUE(seam.Notices.empty());
     EXPECT_EQ(form->Caption(), "Morvaunt - mine");
 }
 
@@ -415,7 +415,7 @@ TEST_F(TWindowTest, AboutBoxShowsTheVersionAndWhatTheProgramIsFor)
     EXPECT_EQ(box.Caption, "");
     EXPECT_EQ(box.Flags, unsigned(MB_OK | MB_ICONINFORMATION));
     // The About box changes nothing.
-    EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼"));
+    EXPECT_EQ(form->Trainer.Scheme().Name, Ansi("鹤氏双拼"));
     EXPECT_TRUE(seam.Errors.empty());
 }
 
@@ -457,12 +457,12 @@ TEST_F(TChooserTest, RefusesAFileOverTheSchemeSizeLimitAndTakesOneAtIt)
             ASSERT_EQ(seam.Errors.size(), 1u);
             EXPECT_NE(seam.Errors[0].find(chosen), AnsiString::npos) << seam.Errors[0];
             EXPECT_NE(seam.Errors[0].find(Ansi("上限")), AnsiString::npos) << seam.Errors[0];
-            EXPECT_EQ(form->FSchemeChoice, Ansi("鹤氏双拼"));
+            EXPECT_EQ(form->SchemeChoice, Ansi("鹤氏双拼"));
             EXPECT_EQ(folder.Settings(), "<missing>");
             EXPECT_FALSE(QFile::exists(ToUnicode(copy)));
         } else {
             EXPECT_TRUE(seam.Errors.empty());
-            EXPECT_EQ(form->FSchemeChoice, "big");
+            EXPECT_EQ(form->SchemeChoice, "big");
             EXPECT_EQ(QFile(ToUnicode(copy)).size(), qint64(size));
         }
     }

@@ -35,7 +35,7 @@ protected:
     // Answers the syllable shown, right at once.
     void Answer() { QTest::keyClicks(Box(), form->Expected().c_str()); }
 
-    AnsiString Status() const { return form->lbl4.Caption(); }
+    AnsiString Status() const { return form->lblStatus.Caption(); }
 
     // As Prepare, with the shipped word table.
     void PrepareWords(const char *settings)
@@ -51,11 +51,11 @@ protected:
     {
         int words = 0;
         for (int i = 0; i < 40; ++i) {
-            const TPrompt prompt = form->FDrill.Prompt();
+            const TPrompt prompt = form->Trainer.Drill().Prompt();
             ASSERT_FALSE(prompt.empty());
             words += prompt.size() >= 2;
             for (const TPromptSyllable &syllable : prompt) {
-                EXPECT_TRUE(form->FCourseFocus.Allows(form->FSyllables->IndexOf(syllable.Syllable)))
+                EXPECT_TRUE(form->Trainer.Asker().CourseFocus().Allows(form->Trainer.Syllables().IndexOf(syllable.Syllable)))
                     << syllable.Syllable;
                 EXPECT_EQ(form->Expected(), syllable.Code);
                 Answer();
@@ -67,19 +67,19 @@ protected:
     // A point on a key's face away from its texts, and the same point of the plain face.
     QColor FaceAt(int slot) const
     {
-        const TKeyInfo &key = KB->FKeyInfo[slot];
+        const TKeyInfo &key = form->KB->FKeyInfo[slot];
         return PixelAt(key.Left + 62, key.Top + 8);
     }
     // The lit key shows the other face.
     QColor PlainFace(int slot) const
     {
-        return (slot == KB->FHighlighted ? KB->FHighlightBitmap : KB->FNormalBitmap)
+        return (slot == form->KB->FHighlighted ? form->KB->FHighlightBitmap : form->KB->FNormalBitmap)
             .Image()
             .pixelColor(62, 8);
     }
     QColor EdgeAt(int slot) const
     {
-        const TKeyInfo &key = KB->FKeyInfo[slot];
+        const TKeyInfo &key = form->KB->FKeyInfo[slot];
         return PixelAt(key.Left, key.Top + 35);
     }
 };
@@ -90,9 +90,9 @@ TEST_F(TCourseWindowTest, CourseAsksUnlockedSyllablesDimsLockedKeysAndUnlocksOne
 {
     Prepare("[常规]\r\n选题方式=课程\r\n");
     StartWindow();
-    EXPECT_TRUE(form->D5.Checked());
-    EXPECT_FALSE(form->D3.Checked());
-    const TCourse &course = form->FCourseFocus.CourseState();
+    EXPECT_TRUE(form->mnuCourse.Checked());
+    EXPECT_FALSE(form->mnuWeakFirst.Checked());
+    const TCourse &course = form->Trainer.Asker().CourseFocus().CourseState();
     ASSERT_EQ(course.Stage(), 1);
     ASSERT_EQ(course.UnlockedKeys(), 6);
     const int keys = int(course.KeyOrder().size());
@@ -100,7 +100,7 @@ TEST_F(TCourseWindowTest, CourseAsksUnlockedSyllablesDimsLockedKeysAndUnlocksOne
     EXPECT_NE(Status().find(Ansi("课程第 1 级，6/26 键")), AnsiString::npos) << Status();
     // The picture: the locked keys under a wash, the unlocked ones as always.
     for (int slot : course.KeyOrder()) {
-        EXPECT_EQ(KB->Dimmed(slot), !course.KeyUnlocked(slot)) << slot;
+        EXPECT_EQ(form->KB->Dimmed(slot), !course.KeyUnlocked(slot)) << slot;
         if (course.KeyUnlocked(slot))
             EXPECT_EQ(FaceAt(slot), PlainFace(slot)) << slot;
         else
@@ -121,7 +121,7 @@ TEST_F(TCourseWindowTest, CourseAsksUnlockedSyllablesDimsLockedKeysAndUnlocksOne
             const int added = course.KeyOrder()[size_t(unlocked)];
             EXPECT_NE(Status().find(Ansi("新键 ") + KeyLetter(added)), AnsiString::npos)
                 << Status();
-            EXPECT_FALSE(KB->Dimmed(added));
+            EXPECT_FALSE(form->KB->Dimmed(added));
             EXPECT_EQ(FaceAt(added), PlainFace(added));
             ++told;
         } else {
@@ -134,15 +134,15 @@ TEST_F(TCourseWindowTest, CourseAsksUnlockedSyllablesDimsLockedKeysAndUnlocksOne
     EXPECT_NE(Status().find(Ansi("/26 键")), AnsiString::npos) << Status();
 
     // A cleared record (the file was never written here): the course starts over.
-    form->RecordCleared();
+    form->Trainer.RecordCleared();
     Answer();
     EXPECT_EQ(course.Stage(), 1);
     EXPECT_EQ(course.UnlockedKeys(), 6);
     EXPECT_NE(Status().find(Ansi("课程第 1 级，6/26 键")), AnsiString::npos) << Status();
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_TRUE(seam.Notices.empty());
 
     // Back to 随机: every key as before, the status line without the course.
-    form->D2.Handle()->trigger();
+    form->mnuRandom.Handle()->trigger();
     for (int slot = 0; slot < 26; ++slot)
         EXPECT_EQ(FaceAt(slot), PlainFace(slot)) << slot;
     EXPECT_EQ(Status().find(Ansi("课程")), AnsiString::npos) << Status();
@@ -155,11 +155,11 @@ TEST_F(TCourseWindowTest, FocusAsksItsKeysInEitherSlotOutlinesThemAndSaysSo)
     Prepare("[常规]\r\n编码方案=微软双拼\r\n专项=;o\r\n");
     const AnsiString before = folder.Settings();
     StartWindow();
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_TRUE(seam.Notices.empty());
     EXPECT_NE(Status().find(Ansi("专项：O ;")), AnsiString::npos) << Status();
     for (int slot = 0; slot < kKeyCount; ++slot) {
         const bool chosen = slot == kSemicolonSlot || slot == KeySlotOf('o');
-        EXPECT_EQ(KB->Outlined(slot), chosen) << slot;
+        EXPECT_EQ(form->KB->Outlined(slot), chosen) << slot;
         EXPECT_EQ(EdgeAt(slot) == kOutline, chosen) << slot;
     }
     bool semicolon = false, whole = false;
@@ -183,17 +183,17 @@ TEST_F(TCourseWindowTest, FocusTheSchemeCannotUseIsSetAsideWithAMessageAndKept)
     Prepare("[常规]\r\n专项=;\r\n");
     const AnsiString before = folder.Settings();
     StartWindow();
-    ASSERT_EQ(seam.Messages.size(), 1u);
-    EXPECT_NE(seam.Messages[0].Text.find(Ansi("专项练习所选的键（;）")), AnsiString::npos);
+    ASSERT_EQ(seam.Notices.size(), 1u);
+    EXPECT_NE(seam.Notices[0].find(Ansi("专项练习所选的键（;）")), AnsiString::npos);
     EXPECT_EQ(Status().find(Ansi("专项")), AnsiString::npos) << Status();
-    EXPECT_FALSE(KB->Outlined(kSemicolonSlot));
+    EXPECT_FALSE(form->KB->Outlined(kSemicolonSlot));
     std::set<AnsiString> asked;
     for (int i = 0; i < 60; ++i) {
         asked.insert(form->lbl1.Caption());
         Answer();
     }
     EXPECT_GT(asked.size(), 30u); // the whole list, as without a focus
-    EXPECT_EQ(seam.Messages.size(), 1u);
+    EXPECT_EQ(seam.Notices.size(), 1u);
     form->Close();
     EXPECT_EQ(folder.Settings().rfind(before, 0), 0u) << folder.Settings(); // the scheme added
 }
@@ -211,8 +211,8 @@ TEST_F(TCourseWindowTest, DialogByKeyboardSavesTheKeysAndClearingTurnsTheFocusOf
     Prepare(nullptr);
     StartWindow();
     const QList<QAction *> items = form->pm1.Handle()->actions();
-    EXPECT_EQ(items.indexOf(form->F1.Handle()), items.indexOf(form->D1.Handle()) + 1);
-    EXPECT_EQ(form->F1.Handle()->text(), QString::fromUtf8("专项练习(&F)…"));
+    EXPECT_EQ(items.indexOf(form->mnuFocus.Handle()), items.indexOf(form->mnuPick.Handle()) + 1);
+    EXPECT_EQ(form->mnuFocus.Handle()->text(), QString::fromUtf8("专项练习(&F)…"));
 
     std::function<void(TFocusDialog &)> drive;
     Seam().Dialog = [&drive](QDialog &dialog) {
@@ -242,7 +242,7 @@ TEST_F(TCourseWindowTest, DialogByKeyboardSavesTheKeysAndClearingTurnsTheFocusOf
         Press(Qt::Key_Space);
         Press(Qt::Key_Return);
     };
-    form->F1.Handle()->trigger();
+    form->mnuFocus.Handle()->trigger();
     // 鹤氏双拼 puts zh on V, ch on I and sh on U.
     EXPECT_NE(folder.Settings().find(Ansi("专项=iqsuvw\r\n")), AnsiString::npos)
         << folder.Settings();
@@ -252,7 +252,7 @@ TEST_F(TCourseWindowTest, DialogByKeyboardSavesTheKeysAndClearingTurnsTheFocusOf
                   AnsiString("iqsuvw").find(code[1]) != AnsiString::npos,
               false)
         << code;
-    EXPECT_TRUE(KB->Outlined(KeySlotOf('w')));
+    EXPECT_TRUE(form->KB->Outlined(KeySlotOf('w')));
 
     // Escape: nothing changes.
     const AnsiString saved = folder.Settings();
@@ -261,7 +261,7 @@ TEST_F(TCourseWindowTest, DialogByKeyboardSavesTheKeysAndClearingTurnsTheFocusOf
         Press(Qt::Key_Space);
         Press(Qt::Key_Escape);
     };
-    form->F1.Handle()->trigger();
+    form->mnuFocus.Handle()->trigger();
     EXPECT_EQ(folder.Settings(), saved);
     EXPECT_NE(Status().find(Ansi("专项：I Q S U V W")), AnsiString::npos) << Status();
 
@@ -283,11 +283,11 @@ TEST_F(TCourseWindowTest, DialogByKeyboardSavesTheKeysAndClearingTurnsTheFocusOf
         EXPECT_EQ(QApplication::focusWidget(), d.ClearButton());
         Press(Qt::Key_Space);
     };
-    form->F1.Handle()->trigger();
+    form->mnuFocus.Handle()->trigger();
     EXPECT_NE(folder.Settings().find(Ansi("专项=\r\n")), AnsiString::npos) << folder.Settings();
     EXPECT_EQ(Status().find(Ansi("专项")), AnsiString::npos) << Status();
-    EXPECT_FALSE(KB->Outlined(KeySlotOf('w')));
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_FALSE(form->KB->Outlined(KeySlotOf('w')));
+    EXPECT_TRUE(seam.Notices.empty());
 }
 
 TEST_F(TCourseWindowTest, DialogQuickGroupsAndAnUntouchedOkWriteNothing)
@@ -307,7 +307,7 @@ TEST_F(TCourseWindowTest, DialogQuickGroupsAndAnUntouchedOkWriteNothing)
         d.SemicolonButton()->click();
         return int(QDialog::Accepted);
     };
-    form->F1.Handle()->trigger();
+    form->mnuFocus.Handle()->trigger();
     EXPECT_EQ(chosen.Letters(), "o");
     EXPECT_EQ(folder.Settings().find(Ansi("专项")), AnsiString::npos) << folder.Settings();
 }

@@ -61,7 +61,7 @@ TEST_F(TWindowTest, ADataFileOverItsLimitIsRefusedAtStartUpWithAMessage)
                   AnsiString::npos)
             << seam.Errors[0];
         EXPECT_NE(seam.Errors[0].find(Ansi("的上限")), AnsiString::npos);
-        EXPECT_EQ(KB, nullptr);
+        EXPECT_EQ(form->KB, nullptr);
         form->Close();
         TearDown();
         seam.Errors.clear();

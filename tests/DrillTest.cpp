@@ -47,15 +47,15 @@ protected:
     // label's area exactly then.
     bool LabelShown()
     {
-        const int key = KB->FHighlighted;
+        const int key = form->KB->FHighlighted;
         if (key < 0)
             return false;
-        const TKeyInfo &info = KB->FKeyInfo[key];
+        const TKeyInfo &info = form->KB->FKeyInfo[key];
         const QRect area(info.Left + 50, info.Top + 2, 24, 18);
         const QImage before = form->img1.Surface()->copy(area);
-        KB->DrawKey(key, 1, false);
+        form->KB->DrawKey(key, 1, false);
         const bool shown = form->img1.Surface()->copy(area) != before;
-        KB->DrawKey(key, 1, shown);
+        form->KB->DrawKey(key, 1, shown);
         return shown;
     }
 };
@@ -91,9 +91,8 @@ TEST_F(TDrillTest, SplitsEachSyllableAndLooksItsPartsUp)
     for (const auto &row : rows)
         EXPECT_EQ(form->CodeOf(row.syllable), row.code) << "syllable '" << row.syllable << "'";
 
-    form->FSchemeLines = std::make_unique<TStringList>();
     folder.Write("双拼方案/鹤氏双拼.txt", withEmpty);
-    form->LoadScheme();
+    form->Trainer.UseScheme(LoadUsableScheme(Ansi("鹤氏双拼"), form->Trainer.Syllables()));
     for (const auto &row : rows)
         EXPECT_EQ(form->CodeOf(row.syllable), row.codeWithEmptyPart)
             << "syllable '" << row.syllable << "'";
@@ -161,7 +160,7 @@ TEST_F(TDrillTest, TheWindowShowsWhatTheDrillAnswers)
         if (row.hintVisible) {
             EXPECT_EQ(form->lbl2.Caption(), Ansi(row.hint));
         }
-        EXPECT_EQ(KB->FHighlighted, row.key);
+        EXPECT_EQ(form->KB->FHighlighted, row.key);
         EXPECT_EQ(LabelShown(), row.label);
         EXPECT_EQ(form->lbl1.Caption(), "zhuang");
         EXPECT_TRUE(seam.Errors.empty());
@@ -180,11 +179,11 @@ TEST_F(TDrillTest, TheWindowLightsTheSemicolonKey)
     EXPECT_EQ(form->edt1.Text(), "x");
     EXPECT_TRUE(form->lbl2.Visible());
     EXPECT_EQ(form->lbl2.Caption(), Ansi("行"));
-    EXPECT_EQ(KB->FHighlighted, kSemicolonSlot);
+    EXPECT_EQ(form->KB->FHighlighted, kSemicolonSlot);
     EXPECT_TRUE(LabelShown());
     Type(";");
     EXPECT_EQ(seam.Beeps, 1);
-    EXPECT_EQ(KB->FHighlighted, 23);
+    EXPECT_EQ(form->KB->FHighlighted, 23);
     EXPECT_FALSE(form->lbl2.Visible());
 }
 
@@ -195,7 +194,7 @@ TEST_F(TDrillTest, EmptyLabelIsShownAsAnEmptyVisibleHint)
     EXPECT_EQ(seam.Beeps, 1);
     EXPECT_TRUE(form->lbl2.Visible());
     EXPECT_EQ(form->lbl2.Caption(), "");
-    EXPECT_EQ(KB->FHighlighted, kL);
+    EXPECT_EQ(form->KB->FHighlighted, kL);
 }
 
 TEST_F(TDrillTest, ARightPairMovesOnAndTheSameSyllableRestartsTheGuidance)
@@ -203,11 +202,11 @@ TEST_F(TDrillTest, ARightPairMovesOnAndTheSameSyllableRestartsTheGuidance)
     Start("zhuang\r\n");
     for (int i = 0; i < 5; ++i) {
         Type("v");
-        ASSERT_EQ(KB->FHighlighted, kL);
+        ASSERT_EQ(form->KB->FHighlighted, kL);
         Type("l");
         EXPECT_EQ(form->lbl1.Caption(), "zhuang");
         EXPECT_EQ(form->edt1.Text(), "");
-        EXPECT_EQ(KB->FHighlighted, kV);
+        EXPECT_EQ(form->KB->FHighlighted, kV);
         EXPECT_FALSE(LabelShown());
     }
     EXPECT_EQ(seam.Beeps, 0);
@@ -215,19 +214,21 @@ TEST_F(TDrillTest, ARightPairMovesOnAndTheSameSyllableRestartsTheGuidance)
 
 // A code of one character can't come from the drill's own picks any more, but the checks must
 // still hold for one: a missing character names no key.
-TEST_F(TDrillTest, ACodeShorterThanTwoKeysIsNeverReadPastItsEnd)
+TEST(TDrillShortCode, ACodeShorterThanTwoKeysIsNeverReadPastItsEnd)
 {
-    Start("zhuang\r\n");
-    form->Ask({{"zhuang", "a"}});
-    EXPECT_EQ(KB->FHighlighted, 0);
-    Type("a");
-    EXPECT_EQ(KB->FHighlighted, -1);
-    EXPECT_FALSE(form->lbl2.Visible());
-    Type("b");
-    EXPECT_EQ(seam.Beeps, 1);
-    EXPECT_EQ(form->edt1.Text(), "a");
-    EXPECT_TRUE(form->lbl2.Visible());
-    EXPECT_EQ(form->lbl2.Caption(), "");
+    TDrill drill;
+    const AnsiString labels[kKeyCount];
+    drill.SetKeys(labels, false);
+    TDrillAnswer answer = drill.Start({{"zhuang", "a"}});
+    EXPECT_EQ(answer.LitKey, 0);
+    answer = drill.Type("a");
+    EXPECT_EQ(answer.LitKey, -1);
+    EXPECT_FALSE(answer.HintShown);
+    answer = drill.Type("ab");
+    EXPECT_EQ(answer.Beeps, 1);
+    EXPECT_EQ(answer.Box, "a");
+    EXPECT_TRUE(answer.HintShown);
+    EXPECT_EQ(answer.Hint, "");
 }
 
 TEST_F(TDrillTest, PicksOnlyAmongSyllablesThatCanBeAnsweredEachAlike)
@@ -255,7 +256,7 @@ TEST_F(TDrillTest, RandomPicksReachEveryAnswerableSyllable)
     Start("zhuang\r\nqiu\r\nxyz\r\n");
     std::map<AnsiString, int> seen;
     for (int i = 0; i < 400; ++i) {
-        form->NextSyllable();
+        Type(form->Expected().c_str());
         ++seen[form->lbl1.Caption()];
     }
     EXPECT_EQ(seen.size(), 2u);
@@ -268,11 +269,11 @@ TEST_F(TDrillTest, NoAnswerableSyllableIsReportedByNameAndLeavesTheDrillIdle)
     Start("xyz\r\nchang\r\n");
     ASSERT_EQ(seam.Errors.size(), 1u);
     EXPECT_NE(seam.Errors[0].find(Ansi("“鹤氏双拼”")), AnsiString::npos);
-    EXPECT_EQ(KB->FHighlighted, -1);
+    EXPECT_EQ(form->KB->FHighlighted, -1);
     EXPECT_EQ(form->lbl1.Caption(), "qiu");
     Type("xy");
     EXPECT_EQ(seam.Beeps, 0);
-    EXPECT_EQ(KB->FHighlighted, -1);
+    EXPECT_EQ(form->KB->FHighlighted, -1);
     EXPECT_FALSE(form->lbl2.Visible());
 }
 
@@ -281,7 +282,7 @@ TEST_F(TDrillTest, EmptySyllableListFailsAtStartUp)
     Start("");
     EXPECT_EQ(seam.Errors, std::vector<AnsiString>({Ansi("列表下标越界（0）")}));
     EXPECT_EQ(form->lbl1.Caption(), "qiu");
-    EXPECT_EQ(KB->FHighlighted, -1);
+    EXPECT_EQ(form->KB->FHighlighted, -1);
 }
 
 TEST(Random, GivesEveryNumberBelowTheBoundAndZeroForNone)

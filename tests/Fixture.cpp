@@ -79,6 +79,7 @@ TSeamRecorder::TSeamRecorder()
     };
     Seam().MessageBoxAnswer = IDYES;
     Seam().Beep = [this] { ++Beeps; };
+    Seam().Notice = [this](const AnsiString &text) { Notices.push_back(text); };
 }
 
 TSeamRecorder::~TSeamRecorder()
@@ -86,6 +87,7 @@ TSeamRecorder::~TSeamRecorder()
     Seam().ErrorBox = nullptr;
     Seam().MessageBox = nullptr;
     Seam().Beep = nullptr;
+    Seam().Notice = nullptr;
     Seam().OpenDialog = nullptr;
     Seam().Random = nullptr;
     Seam().Clock = nullptr;
@@ -94,13 +96,7 @@ TSeamRecorder::~TSeamRecorder()
 
 void TWindowTest::TearDown()
 {
-    // The program keeps its keyboard view for the whole run; each test's window gets a new one.
-    delete KB;
-    KB = nullptr;
     form.reset();
-    SettingsFile.reset();
-    for (AnsiString &label : KeyLabels)
-        label.clear();
 }
 
 void TWindowTest::StartWindow()

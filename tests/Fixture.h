@@ -51,6 +51,7 @@ struct TSeamRecorder
     };
     std::vector<AnsiString> Errors;
     std::vector<TMessage> Messages;
+    std::vector<AnsiString> Notices; // shown in a window's notice line, without a box
     int Beeps = 0;
 };
 

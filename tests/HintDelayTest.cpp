@@ -36,7 +36,7 @@ protected:
         FireDueTimers();
     }
     // The key lit on the keyboard, -1 for none.
-    int Lit() const { return KB->FHighlighted; }
+    int Lit() const { return form->KB->FHighlighted; }
 
     long long now = 1000;
     bool copied = false;
@@ -81,10 +81,10 @@ TEST_F(THintDelayTest, SwitchingTheModeInTheMiddleOfASyllableKeepsAKeyAlreadyLit
         long long wait;                // before the switch
         TMenuItem TfrmMain::*switchTo; // the mode's menu item
     } rows[] = {
-        {"at once, then delayed", "立即", 0, &TfrmMain::H3},
-        {"at once, then after a miss", "立即", 0, &TfrmMain::H4},
-        {"delayed and lit, then after a miss", "延时", 2000, &TfrmMain::H4},
-        {"delayed and lit, then at once", "延时", 2000, &TfrmMain::H2},
+        {"at once, then delayed", "立即", 0, &TfrmMain::mnuDelayed},
+        {"at once, then after a miss", "立即", 0, &TfrmMain::mnuAfterMiss},
+        {"delayed and lit, then after a miss", "延时", 2000, &TfrmMain::mnuAfterMiss},
+        {"delayed and lit, then at once", "延时", 2000, &TfrmMain::mnuAtOnce},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);

@@ -40,15 +40,15 @@ protected:
     // The highlighted key and whether its label is drawn, read from the keyboard's pixels.
     std::pair<int, bool> Lit()
     {
-        const int key = KB->FHighlighted;
+        const int key = form->KB->FHighlighted;
         if (key < 0)
             return {key, false};
-        const TKeyInfo &info = KB->FKeyInfo[key];
+        const TKeyInfo &info = form->KB->FKeyInfo[key];
         const QRect area(info.Left + 50, info.Top + 2, 24, 18);
         const QImage before = form->img1.Surface()->copy(area);
-        KB->DrawKey(key, 1, false);
+        form->KB->DrawKey(key, 1, false);
         const bool label = form->img1.Surface()->copy(area) != before;
-        KB->DrawKey(key, 1, label);
+        form->KB->DrawKey(key, 1, label);
         return {key, label};
     }
 
@@ -142,10 +142,10 @@ TEST_F(THintModeTest, Sequences)
 TEST_F(THintModeTest, ChoosingAModeSavesItAtOnceAndTheNextStartUsesIt)
 {
     Start(nullptr);
-    EXPECT_TRUE(form->H2.Checked());
-    form->H4.Handle()->trigger();
-    EXPECT_TRUE(form->H4.Checked());
-    EXPECT_FALSE(form->H2.Checked());
+    EXPECT_TRUE(form->mnuAtOnce.Checked());
+    form->mnuAfterMiss.Handle()->trigger();
+    EXPECT_TRUE(form->mnuAfterMiss.Checked());
+    EXPECT_FALSE(form->mnuAtOnce.Checked());
     EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n提示方式=出错后\r\n"));
     // The lit key stays for this syllable; the next starts unlit.
     EXPECT_EQ(Lit(), TLit(kV, false));
@@ -157,12 +157,12 @@ TEST_F(THintModeTest, ChoosingAModeSavesItAtOnceAndTheNextStartUsesIt)
 
     Seam().Clock = [this] { return FNow; };
     StartWindow();
-    EXPECT_TRUE(form->H4.Checked());
+    EXPECT_TRUE(form->mnuAfterMiss.Checked());
     EXPECT_EQ(Lit(), kNone);
     // Back to at once: the key is lit without waiting.
-    form->H2.Handle()->trigger();
+    form->mnuAtOnce.Handle()->trigger();
     EXPECT_EQ(Lit(), TLit(kV, false));
-    form->H3.Handle()->trigger();
+    form->mnuDelayed.Handle()->trigger();
     Type("vl");
     EXPECT_EQ(Lit(), kNone);
     Wait(2000);

@@ -176,32 +176,35 @@ protected:
         folder.Write("key1.bmp", Face(highlight));
         StartWindow();
         ASSERT_TRUE(seam.Errors.empty()) << seam.Errors.front();
-        ASSERT_NE(KB, nullptr);
+        ASSERT_NE(form->KB, nullptr);
     }
 
-    // Puts the parts on the keys anew, as if the scheme had held them in this order.
+    // Puts the parts on the keys anew, as if the scheme had held them in this order: a view of the
+    // window's picture over tables of the test's own, the labels as loaded.
     void Layout(const std::vector<std::pair<AnsiString, AnsiString>> &table)
     {
-        form->FParts->Clear();
-        form->FPartKeys->Clear();
+        own = TScheme();
+        std::copy(std::begin(form->Trainer.Scheme().Labels), std::end(form->Trainer.Scheme().Labels),
+                  own.Labels);
         for (const auto &[part, key] : table) {
-            form->FParts->Add(part);
-            form->FPartKeys->Add(key);
+            own.Parts.Add(part);
+            own.PartKeys.Add(key);
         }
-        KB->LayoutKeys();
+        form->KB = std::make_unique<TKB>(form->img1.Canvas(), own.Tables(), folder.Path());
     }
+    TScheme own;
 
     const QImage &Surface() const { return *form->img1.Surface(); }
 
     QRect KeyRect(int key) const
     {
-        return QRect(KB->FKeyInfo[key].Left, KB->FKeyInfo[key].Top, 70, 70);
+        return QRect(form->KB->FKeyInfo[key].Left, form->KB->FKeyInfo[key].Top, 70, 70);
     }
 
     // The colour of the face at a spot of the key that no text reaches.
     QColor FaceOf(int key) const
     {
-        return PixelAt(KB->FKeyInfo[key].Left + 1, KB->FKeyInfo[key].Top + 68);
+        return PixelAt(form->KB->FKeyInfo[key].Left + 1, form->KB->FKeyInfo[key].Top + 68);
     }
 
     // Paints over an area through the canvas, leaving its settings as the view expects them.
@@ -218,11 +221,11 @@ protected:
 TEST_F(TKeyboardTest, KeysStandInThreeQwertyRowsOnA74PixelGrid)
 {
     ASSERT_NO_FATAL_FAILURE(Start("iu=q\r\n"));
-    EXPECT_EQ(KB->FTop, 0);
-    EXPECT_EQ(KB->FLeft, 0);
-    EXPECT_EQ(KB->FKeyWidth, 70);
-    EXPECT_EQ(KB->FKeyHeight, 70);
-    EXPECT_EQ(KB->FGap, 4);
+    EXPECT_EQ(form->KB->FTop, 0);
+    EXPECT_EQ(form->KB->FLeft, 0);
+    EXPECT_EQ(form->KB->FKeyWidth, 70);
+    EXPECT_EQ(form->KB->FKeyHeight, 70);
+    EXPECT_EQ(form->KB->FGap, 4);
 
     const struct
     {
@@ -245,9 +248,9 @@ TEST_F(TKeyboardTest, KeysStandInThreeQwertyRowsOnA74PixelGrid)
         seen[k.number] = true;
         EXPECT_EQ(KeySlotOf(k.letter), k.number);
         EXPECT_EQ(KeyLetter(k.number), k.letter);
-        EXPECT_EQ(KB->FKeyInfo[k.number].Letter, k.letter);
-        EXPECT_EQ(KB->FKeyInfo[k.number].Left, k.left);
-        EXPECT_EQ(KB->FKeyInfo[k.number].Top, k.top);
+        EXPECT_EQ(form->KB->FKeyInfo[k.number].Letter, k.letter);
+        EXPECT_EQ(form->KB->FKeyInfo[k.number].Left, k.left);
+        EXPECT_EQ(form->KB->FKeyInfo[k.number].Top, k.top);
     }
 }
 
@@ -255,15 +258,15 @@ TEST_F(TKeyboardTest, StartUpDrawsEveryKeyWithTheLoadedPartsAndFirstFace)
 {
     // Sorted, the scheme's parts come as ei, iu, ua, zh.
     ASSERT_NO_FATAL_FAILURE(Start("zh=v\r\nua=w\r\niu=q\r\nei=w\r\n"));
-    EXPECT_EQ(KB->FKeyInfo[22].Parts.Count(), 2);
-    EXPECT_EQ(KB->FKeyInfo[22].Parts[0], "ei");
-    EXPECT_EQ(KB->FKeyInfo[22].Parts[1], "ua");
-    EXPECT_EQ(KB->FKeyInfo[16].Parts.Count(), 1);
-    EXPECT_EQ(KB->FKeyInfo[21].Parts.Count(), 1);
-    EXPECT_EQ(KB->FKeyInfo[21].Parts[0], "zh");
+    EXPECT_EQ(form->KB->FKeyInfo[22].Parts.Count(), 2);
+    EXPECT_EQ(form->KB->FKeyInfo[22].Parts[0], "ei");
+    EXPECT_EQ(form->KB->FKeyInfo[22].Parts[1], "ua");
+    EXPECT_EQ(form->KB->FKeyInfo[16].Parts.Count(), 1);
+    EXPECT_EQ(form->KB->FKeyInfo[21].Parts.Count(), 1);
+    EXPECT_EQ(form->KB->FKeyInfo[21].Parts[0], "zh");
 
     // The drill highlighted the first key of qiu; every other key shows the first face.
-    EXPECT_EQ(KB->FHighlighted, 16);
+    EXPECT_EQ(form->KB->FHighlighted, 16);
     for (int key = 0; key < 26; ++key)
         EXPECT_EQ(FaceOf(key), key == 16 ? kHighlightFace : kNormalFace) << key;
     // The letters are written with no box behind them.
@@ -317,34 +320,34 @@ TEST_F(TKeyboardTest, PartsLandOnTheKeyOfTheirCodeInTableOrder)
         Layout(c.table);
         for (int key = 0; key < 26; ++key) {
             const auto expected = c.keys.count(key) ? c.keys.at(key) : std::vector<AnsiString>();
-            const TStringList &parts = KB->FKeyInfo[key].Parts;
+            const TStringList &parts = form->KB->FKeyInfo[key].Parts;
             ASSERT_EQ(parts.Count(), int(expected.size())) << "key " << key;
             for (int i = 0; i < parts.Count(); ++i)
                 EXPECT_EQ(parts[i], expected[size_t(i)]) << "key " << key;
         }
-        EXPECT_EQ(KB->FKeyInfo[12].Letter, 'M');
-        EXPECT_EQ(KB->FKeyInfo[12].Left, 504);
+        EXPECT_EQ(form->KB->FKeyInfo[12].Letter, 'M');
+        EXPECT_EQ(form->KB->FKeyInfo[12].Left, 504);
     }
 }
 
 TEST_F(TKeyboardTest, HighlightShowsTheSecondFaceAndTheLabelOnlyWhenAsked)
 {
     ASSERT_NO_FATAL_FAILURE(Start(Ansi("iu=q\r\n秋=q\r\n")));
-    ASSERT_EQ(KeyLabels[16], Ansi("秋"));
-    KB->DrawAll();
-    EXPECT_EQ(KB->FHighlighted, -1);
+    ASSERT_EQ(form->Trainer.Scheme().Labels[16], Ansi("秋"));
+    form->KB->DrawAll();
+    EXPECT_EQ(form->KB->FHighlighted, -1);
     EXPECT_EQ(FaceOf(16), kNormalFace);
     const QImage normal = Surface().copy();
 
-    KB->DrawKey(16, 1, false);
-    EXPECT_EQ(KB->FHighlighted, 16);
+    form->KB->DrawKey(16, 1, false);
+    EXPECT_EQ(form->KB->FHighlighted, 16);
     EXPECT_EQ(FaceOf(16), kHighlightFace);
     const QRect labelArea(50, 5, 20, 14);
     EXPECT_TRUE(AllOf(Surface(), labelArea, kHighlightFace));
     const QImage unlabelled = Surface().copy();
 
-    KB->DrawKey(16, 1, true);
-    EXPECT_EQ(KB->FHighlighted, 16);
+    form->KB->DrawKey(16, 1, true);
+    EXPECT_EQ(form->KB->FHighlighted, 16);
     EXPECT_GT(DarkPixels(Surface(), labelArea), 10);
     // The label is all that the flag adds, in the key's top-right area.
     const QRect added = DiffBounds(unlabelled, Surface());
@@ -352,8 +355,8 @@ TEST_F(TKeyboardTest, HighlightShowsTheSecondFaceAndTheLabelOnlyWhenAsked)
     EXPECT_TRUE(QRect(48, 3, 24, 18).contains(added))
         << added.x() << "," << added.y() << " " << added.width() << "x" << added.height();
 
-    KB->Unhighlight();
-    EXPECT_EQ(KB->FHighlighted, -1);
+    form->KB->Unhighlight();
+    EXPECT_EQ(form->KB->FHighlighted, -1);
     EXPECT_EQ(FaceOf(16), kNormalFace);
     EXPECT_TRUE(Surface() == normal) << "Q is not back to how DrawAll drew it";
 }
@@ -367,12 +370,12 @@ TEST_F(TKeyboardTest, NumbersOutsideTheKeysDrawNothingAndKeepTheHighlight)
                 for (const bool label : {false, true}) {
                     SCOPED_TRACE(testing::Message() << "highlighted " << highlighted << ", key "
                                                     << key << ", state " << state);
-                    KB->DrawAll();
+                    form->KB->DrawAll();
                     if (highlighted >= 0)
-                        KB->DrawKey(highlighted, 1, true);
+                        form->KB->DrawKey(highlighted, 1, true);
                     const QImage before = Surface().copy();
-                    KB->DrawKey(key, state, label);
-                    EXPECT_EQ(KB->FHighlighted, highlighted);
+                    form->KB->DrawKey(key, state, label);
+                    EXPECT_EQ(form->KB->FHighlighted, highlighted);
                     EXPECT_TRUE(Surface() == before);
                 }
             }
@@ -383,37 +386,37 @@ TEST_F(TKeyboardTest, NumbersOutsideTheKeysDrawNothingAndKeepTheHighlight)
 TEST_F(TKeyboardTest, UnhighlightDrawsOnlyAKeyThatIsHighlighted)
 {
     ASSERT_NO_FATAL_FAILURE(Start("iu=q\r\n"));
-    KB->DrawAll();
+    form->KB->DrawAll();
     // A mark over Q shows whether anything draws Q again.
     Paint(KeyRect(16), Qt::red);
     const QImage marked = Surface().copy();
-    KB->Unhighlight();
+    form->KB->Unhighlight();
     EXPECT_TRUE(Surface() == marked);
 
-    KB->DrawKey(16, 1, false);
-    KB->Unhighlight();
-    EXPECT_EQ(KB->FHighlighted, -1);
+    form->KB->DrawKey(16, 1, false);
+    form->KB->Unhighlight();
+    EXPECT_EQ(form->KB->FHighlighted, -1);
     EXPECT_EQ(FaceOf(16), kNormalFace);
     Paint(KeyRect(16), Qt::red);
     const QImage markedAgain = Surface().copy();
-    KB->Unhighlight();
+    form->KB->Unhighlight();
     EXPECT_TRUE(Surface() == markedAgain) << "a second Unhighlight drew Q again";
 }
 
 TEST_F(TKeyboardTest, DrawingAnotherKeyNormallyForgetsTheHighlightButLeavesItsPicture)
 {
     ASSERT_NO_FATAL_FAILURE(Start(Ansi("iu=q\r\n秋=q\r\n")));
-    KB->DrawAll();
-    KB->DrawKey(16, 1, true);
+    form->KB->DrawAll();
+    form->KB->DrawKey(16, 1, true);
     const QImage highlighted = Surface().copy(KeyRect(16));
 
-    KB->DrawKey(3, 0, false);
-    EXPECT_EQ(KB->FHighlighted, -1);
+    form->KB->DrawKey(3, 0, false);
+    EXPECT_EQ(form->KB->FHighlighted, -1);
     EXPECT_TRUE(Surface().copy(KeyRect(16)) == highlighted);
     EXPECT_EQ(FaceOf(3), kNormalFace);
 
     // With the highlight forgotten, Unhighlight leaves Q as it is.
-    KB->Unhighlight();
+    form->KB->Unhighlight();
     EXPECT_TRUE(Surface().copy(KeyRect(16)) == highlighted);
 }
 
@@ -429,7 +432,7 @@ TEST_F(TKeyboardTest, PartsStandInAColumnAndAFifthOneBelowTheKey)
 
     Layout(four);
     Paint(QRect(0, 0, 745, 241), window);
-    KB->DrawKey(12, 0, false);
+    form->KB->DrawKey(12, 0, false);
     const QImage withFour = Surface().copy();
     // The fourth part reaches past the key's lower edge.
     EXPECT_GT(DarkPixels(withFour, QRect(x + 20, y + 70, 50, 10)), 0);
@@ -439,7 +442,7 @@ TEST_F(TKeyboardTest, PartsStandInAColumnAndAFifthOneBelowTheKey)
 
     Layout(five);
     Paint(QRect(0, 0, 745, 241), window);
-    KB->DrawKey(12, 0, false);
+    form->KB->DrawKey(12, 0, false);
     const QImage &withFive = Surface();
     const QRect added = DiffBounds(withFour, withFive);
     EXPECT_FALSE(added.isEmpty());
@@ -599,10 +602,10 @@ TEST_F(TKeyboardTest, PartsBelowThePictureChangeNoPixel)
     QImage pictures[2];
     for (int i = 0; i < 2; ++i) {
         Layout(i == 0 ? parts : more);
-        ASSERT_EQ(KB->FKeyInfo[12].Parts.Count(), i == 0 ? 5 : 65);
+        ASSERT_EQ(form->KB->FKeyInfo[12].Parts.Count(), i == 0 ? 5 : 65);
         Paint(QRect(0, 0, 745, 241), window);
-        KB->DrawKey(12, 0, false);
-        KB->DrawKey(12, 1, true);
+        form->KB->DrawKey(12, 0, false);
+        form->KB->DrawKey(12, 1, true);
         pictures[i] = Surface().copy();
     }
     EXPECT_TRUE(pictures[0] == pictures[1]);
@@ -613,7 +616,7 @@ TEST_F(TKeyboardTest, KeyIsTheFaceWithItsTextsAtTheirOffsets)
 {
     ASSERT_NO_FATAL_FAILURE(Start(Ansi("iu=q\r\n秋=q\r\n的=d\r\n")));
     Layout({{"iu", "q"}, {"ui", "q"}, {"ai", "d"}, {"an", "m"}, {"ang", "m"}, {"ao", "m"}});
-    KeyLabels[12] = Ansi("马");
+    own.Labels[12] = Ansi("马");
     const QRect everything(0, 0, 745, 241);
     const QColor window = QColor::fromRgb(form->Color());
     TCanvas &canvas = form->img1.Canvas();
@@ -634,20 +637,20 @@ TEST_F(TKeyboardTest, KeyIsTheFaceWithItsTextsAtTheirOffsets)
         Paint(everything, window);
         // DrawKey sets the font size itself, whatever was used before.
         canvas.Font.Size = 30;
-        KB->DrawKey(c.key, c.state, c.label);
+        form->KB->DrawKey(c.key, c.state, c.label);
         const QImage drawn = Surface().copy();
         EXPECT_EQ(canvas.Font.Style, 0u);
 
         // The same key, drawn step by step through the canvas.
-        const TKeyInfo &info = KB->FKeyInfo[c.key];
+        const TKeyInfo &info = form->KB->FKeyInfo[c.key];
         const int x = info.Left, y = info.Top;
         Paint(everything, window);
-        canvas.Draw(x, y, c.state ? KB->FHighlightBitmap : KB->FNormalBitmap);
+        canvas.Draw(x, y, c.state ? form->KB->FHighlightBitmap : form->KB->FNormalBitmap);
         canvas.Font.Size = 10;
         if (c.state == 1)
             canvas.Font.Style = fsBold;
         if (c.label)
-            canvas.TextOut(x + 50, y + 5, KeyLabels[c.key]);
+            canvas.TextOut(x + 50, y + 5, own.Labels[c.key]);
         canvas.TextOut(x + 5, y + 5, c.letter);
         canvas.Font.Style = 0;
         for (int k = 0; k < info.Parts.Count(); ++k)
@@ -667,16 +670,16 @@ TEST_F(TKeyboardTest, LetterAndLabelAreBoldOnlyOnAHighlightedKey)
     const QRect letterCell(key.x() + 3, key.y() + 3, 18, 18);
     const QRect labelCell(key.x() + 48, key.y() + 3, 24, 18);
 
-    KB->DrawKey(22, 0, false);
+    form->KB->DrawKey(22, 0, false);
     const QImage normal = Surface().copy();
-    KB->DrawKey(22, 1, false);
+    form->KB->DrawKey(22, 1, false);
     const QImage bold = Surface().copy();
     EXPECT_TRUE(letterCell.contains(DiffBounds(normal, bold)));
     EXPECT_GT(DarkPixels(bold, letterCell), DarkPixels(normal, letterCell) + 5);
 
-    KB->DrawKey(22, 0, true);
+    form->KB->DrawKey(22, 0, true);
     const QImage normalLabel = Surface().copy();
-    KB->DrawKey(22, 1, true);
+    form->KB->DrawKey(22, 1, true);
     const QImage boldLabel = Surface().copy();
     const QRect changed = DiffBounds(normalLabel, boldLabel);
     EXPECT_TRUE(changed.intersects(labelCell));
@@ -693,9 +696,9 @@ TEST_F(TKeyboardTest, AHighlightMoveRepaintsOnlyTheKeysItRedraws)
     TPaintRecorder recorder;
     picture->installEventFilter(&recorder);
 
-    ASSERT_EQ(KB->FHighlighted, 16);
-    KB->Unhighlight();
-    KB->DrawKey(3, 1, true);
+    ASSERT_EQ(form->KB->FHighlighted, 16);
+    form->KB->Unhighlight();
+    form->KB->DrawKey(3, 1, true);
     QApplication::processEvents();
     picture->removeEventFilter(&recorder);
 
@@ -740,7 +743,7 @@ TEST_F(TKeyboardTest, ABatchLeavesThePictureThatDrawingInTurnLeaves)
         folder.Write("key0.bmp", Face(kNormalFace));
         folder.Write("key1.bmp", BmpOf(lit));
         StartWindow();
-        ASSERT_NE(KB, nullptr);
+        ASSERT_NE(form->KB, nullptr);
         struct TCall
         {
             int key, state;
@@ -758,21 +761,21 @@ TEST_F(TKeyboardTest, ABatchLeavesThePictureThatDrawingInTurnLeaves)
         }
         const auto fresh = [this] {
             Paint(QRect(0, 0, 745, 241), QColor::fromRgb(form->Color()));
-            KB->DrawAll();
+            form->KB->DrawAll();
         };
         fresh();
         std::vector<QImage> inTurn;
         for (const auto &batch : batches) {
             for (const TCall &call : batch)
-                KB->DrawKey(call.key, call.state, call.label);
+                form->KB->DrawKey(call.key, call.state, call.label);
             inTurn.push_back(Surface().copy());
         }
         fresh();
         for (size_t b = 0; b < batches.size(); ++b) {
             {
-                const TKB::TBatch batch(*KB);
+                const TKB::TBatch batch(*form->KB);
                 for (const TCall &call : batches[b])
-                    KB->DrawKey(call.key, call.state, call.label);
+                    form->KB->DrawKey(call.key, call.state, call.label);
             }
             ASSERT_TRUE(Surface() == inTurn[b]) << "batch " << b;
         }
@@ -798,7 +801,7 @@ TEST_F(TKeyboardTest, AWrongSecondKeyRepaintsNoKey)
     EXPECT_EQ(Box()->text(), QStringLiteral("q"));
     EXPECT_TRUE(recorder.Painted.isEmpty());
     EXPECT_TRUE(Surface() == before);
-    EXPECT_EQ(KB->FHighlighted, 16);
+    EXPECT_EQ(form->KB->FHighlighted, 16);
 }
 
 TEST_F(TKeyboardTest, ABadKeyPictureFailsTheViewAndTheRestOfTheStartUp)
@@ -863,12 +866,11 @@ TEST_F(TKeyboardTest, ABadKeyPictureFailsTheViewAndTheRestOfTheStartUp)
         } else {
             EXPECT_EQ(seam.Errors[0], invalid);
         }
-        EXPECT_EQ(KB, nullptr);
+        EXPECT_EQ(form->KB, nullptr);
         EXPECT_TRUE(form->Handle()->isVisible());
         EXPECT_EQ(form->lbl1.Caption(), "qiu") << "a syllable was drawn";
         EXPECT_TRUE(form->Expected().empty());
         form.reset();
-        SettingsFile.reset();
     }
 }
 
@@ -941,7 +943,7 @@ TEST(KeySlot, PutsTheLettersAtTheirPlacesAndTheSemicolonKeyLast)
 TEST_F(TKeyboardTest, ALetterOnlySchemeKeepsThePictureAndWindowAndNoSemicolonKey)
 {
     ASSERT_NO_FATAL_FAILURE(Start(Ansi("iu=q\r\n秋=q\r\n[=x\r\n")));
-    EXPECT_FALSE(KB->FSemicolonKey);
+    EXPECT_FALSE(form->KB->FSemicolonKey);
     EXPECT_EQ(form->Handle()->size(), QSize(754, 395));
     EXPECT_EQ(form->img1.Handle()->geometry(), QRect(8, 144, 745, 241));
     EXPECT_EQ(Surface().size(), QSize(745, 241) * Surface().devicePixelRatio());
@@ -950,9 +952,9 @@ TEST_F(TKeyboardTest, ALetterOnlySchemeKeepsThePictureAndWindowAndNoSemicolonKey
     EXPECT_EQ(PixelAt(700, 80), window);
     EXPECT_EQ(PixelAt(740, 140), window);
     const QImage before = Surface().copy();
-    KB->DrawKey(kSemicolonSlot, 1, true);
-    KB->DrawKey(KeySlotOf("["), 1, true);
-    EXPECT_EQ(KB->FHighlighted, 16);
+    form->KB->DrawKey(kSemicolonSlot, 1, true);
+    form->KB->DrawKey(KeySlotOf("["), 1, true);
+    EXPECT_EQ(form->KB->FHighlighted, 16);
     EXPECT_TRUE(Surface() == before);
 }
 
@@ -971,8 +973,8 @@ TEST_F(TKeyboardTest, TheSemicolonKeyStandsRightOfLWhenTheSchemeUsesIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(Start(Ansi(c.scheme)));
-        EXPECT_TRUE(KB->FSemicolonKey);
-        const TKeyInfo &info = KB->FKeyInfo[kSemicolonSlot];
+        EXPECT_TRUE(form->KB->FSemicolonKey);
+        const TKeyInfo &info = form->KB->FKeyInfo[kSemicolonSlot];
         EXPECT_EQ(info.Letter, ';');
         EXPECT_EQ(info.Left, 622 + 74);
         EXPECT_EQ(info.Top, 74);
@@ -989,8 +991,8 @@ TEST_F(TKeyboardTest, TheSemicolonKeyStandsRightOfLWhenTheSchemeUsesIt)
         EXPECT_EQ(PixelAt(770, 80), window);
         EXPECT_EQ(PixelAt(740, 30), window);
         // The letter keys stand where they stood.
-        EXPECT_EQ(KB->FKeyInfo[11].Left, 622);
-        EXPECT_EQ(KB->FKeyInfo[15].Left, 666);
+        EXPECT_EQ(form->KB->FKeyInfo[11].Left, 622);
+        EXPECT_EQ(form->KB->FKeyInfo[15].Left, 666);
         TearDown();
     }
 }
@@ -998,20 +1000,20 @@ TEST_F(TKeyboardTest, TheSemicolonKeyStandsRightOfLWhenTheSchemeUsesIt)
 TEST_F(TKeyboardTest, TheSemicolonKeyHighlightsWithItsLabelAndReturnsToNormal)
 {
     ASSERT_NO_FATAL_FAILURE(Start(Ansi("iu=q\r\ning=;\r\n行=;\r\n")));
-    ASSERT_EQ(KeyLabels[kSemicolonSlot], Ansi("行"));
-    KB->DrawAll();
-    EXPECT_EQ(KB->FHighlighted, -1);
+    ASSERT_EQ(form->Trainer.Scheme().Labels[kSemicolonSlot], Ansi("行"));
+    form->KB->DrawAll();
+    EXPECT_EQ(form->KB->FHighlighted, -1);
     const QImage normal = Surface().copy();
     const QRect key = KeyRect(kSemicolonSlot);
 
-    KB->DrawKey(kSemicolonSlot, 1, true);
-    EXPECT_EQ(KB->FHighlighted, kSemicolonSlot);
+    form->KB->DrawKey(kSemicolonSlot, 1, true);
+    EXPECT_EQ(form->KB->FHighlighted, kSemicolonSlot);
     EXPECT_EQ(FaceOf(kSemicolonSlot), kHighlightFace);
     EXPECT_GT(DarkPixels(Surface(), QRect(key.left() + 50, key.top() + 5, 20, 14)), 10);
     // Only the key itself changed.
     EXPECT_TRUE(key.contains(DiffBounds(normal, Surface())));
 
-    KB->Unhighlight();
-    EXPECT_EQ(KB->FHighlighted, -1);
+    form->KB->Unhighlight();
+    EXPECT_EQ(form->KB->FHighlighted, -1);
     EXPECT_TRUE(Surface() == normal);
 }

@@ -59,28 +59,28 @@ TEST_F(TPickWindowTest, MenuOffersFourExclusiveModesWithRandomChecked)
     Prepare();
     StartWindow();
     const QList<QAction *> items = form->pm1.Handle()->actions();
-    const qsizetype at = items.indexOf(form->D1.Handle());
+    const qsizetype at = items.indexOf(form->mnuPick.Handle());
     ASSERT_GT(at, 0);
     EXPECT_LT(at, items.indexOf(form->N2.Handle()));
-    EXPECT_EQ(form->D1.Handle()->text(), QStringLiteral("选题方式(&D)"));
-    ASSERT_NE(form->D1.Handle()->menu(), nullptr);
-    const QList<QAction *> modes = form->D1.Handle()->menu()->actions();
+    EXPECT_EQ(form->mnuPick.Handle()->text(), QStringLiteral("选题方式(&D)"));
+    ASSERT_NE(form->mnuPick.Handle()->menu(), nullptr);
+    const QList<QAction *> modes = form->mnuPick.Handle()->menu()->actions();
     ASSERT_EQ(modes.size(), 4);
     const char *const captions[] = {"随机", "薄弱优先", "常用优先", "课程"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(modes[i]->text(), QString::fromUtf8(captions[i]));
         EXPECT_TRUE(modes[i]->isCheckable());
     }
-    EXPECT_TRUE(form->D2.Checked());
-    EXPECT_FALSE(form->D3.Checked());
-    EXPECT_FALSE(form->D4.Checked());
-    EXPECT_FALSE(form->D5.Checked());
+    EXPECT_TRUE(form->mnuRandom.Checked());
+    EXPECT_FALSE(form->mnuWeakFirst.Checked());
+    EXPECT_FALSE(form->mnuFrequent.Checked());
+    EXPECT_FALSE(form->mnuCourse.Checked());
 
-    form->D4.Handle()->trigger();
-    EXPECT_TRUE(form->D4.Checked());
-    EXPECT_FALSE(form->D2.Checked());
-    form->D4.Handle()->trigger(); // choosing it again keeps it
-    EXPECT_TRUE(form->D4.Checked());
+    form->mnuFrequent.Handle()->trigger();
+    EXPECT_TRUE(form->mnuFrequent.Checked());
+    EXPECT_FALSE(form->mnuRandom.Checked());
+    form->mnuFrequent.Handle()->trigger(); // choosing it again keeps it
+    EXPECT_TRUE(form->mnuFrequent.Checked());
 }
 
 TEST_F(TPickWindowTest, ModeIsWrittenAtOnceAndOnlyWhenChanged)
@@ -88,11 +88,11 @@ TEST_F(TPickWindowTest, ModeIsWrittenAtOnceAndOnlyWhenChanged)
     Prepare();
     StartWindow();
     Answer();
-    form->D2.Handle()->trigger(); // the mode it already has
+    form->mnuRandom.Handle()->trigger(); // the mode it already has
     EXPECT_EQ(folder.Settings(), "<missing>");
-    form->D3.Handle()->trigger();
+    form->mnuWeakFirst.Handle()->trigger();
     EXPECT_NE(folder.Settings().find(Ansi("[常规]\r\n选题方式=薄弱优先\r\n")), AnsiString::npos);
-    form->D2.Handle()->trigger();
+    form->mnuRandom.Handle()->trigger();
     EXPECT_NE(folder.Settings().find(Ansi("选题方式=随机\r\n")), AnsiString::npos);
     EXPECT_TRUE(seam.Errors.empty());
 }
@@ -105,7 +105,7 @@ TEST_F(TPickWindowTest, UntouchedModeLeavesTheSettingsAsTheyWere)
         Answer();
     form->Close();
     EXPECT_FALSE(HasPickModeKey());
-    EXPECT_TRUE(seam.Messages.empty()); // nor is the frequency table read
+    EXPECT_TRUE(seam.Notices.empty()); // nor is the frequency table read
 }
 
 TEST_F(TPickWindowTest, SavedModeIsCheckedAndAnUnknownOneMeansRandom)
@@ -115,8 +115,8 @@ TEST_F(TPickWindowTest, SavedModeIsCheckedAndAnUnknownOneMeansRandom)
         const char *value;
         TMenuItem TfrmMain::*item;
     } cases[] = {
-        {"薄弱优先", &TfrmMain::D3}, {"常用优先", &TfrmMain::D4}, {"随机", &TfrmMain::D2},
-        {"abc", &TfrmMain::D2},      {"", &TfrmMain::D2},
+        {"薄弱优先", &TfrmMain::mnuWeakFirst}, {"常用优先", &TfrmMain::mnuFrequent}, {"随机", &TfrmMain::mnuRandom},
+        {"abc", &TfrmMain::mnuRandom},      {"", &TfrmMain::mnuRandom},
     };
     for (const auto &c : cases) {
         Prepare((std::string("[常规]\r\n选题方式=") + c.value + "\r\n").c_str());
@@ -142,7 +142,7 @@ TEST_F(TPickWindowTest, FrequentAsksCommonSyllablesOftenAndNeverTwiceInARow)
         previous = shown;
     }
     EXPECT_GT(qiu, answers * 0.48); // every other one at least, nearly
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_TRUE(seam.Notices.empty());
     EXPECT_EQ(seam.Beeps, 0);
 }
 
@@ -170,7 +170,7 @@ TEST_F(TPickWindowTest, WeakFirstDrawsFromTheRecordFromTheFirstSyllable)
         Seam().Random = [](std::uint32_t n) { return std::uint32_t(n * 0.6); };
         StartWindow();
         EXPECT_EQ(form->lbl1.Caption(), recorded ? "chao" : "shu");
-        EXPECT_TRUE(seam.Messages.empty());
+        EXPECT_TRUE(seam.Notices.empty());
         TearDown();
     }
 }
@@ -188,10 +188,10 @@ TEST_F(TPickWindowTest, WeakFirstCountsEachAnswerOfTheSessionAtOnce)
     QTest::keyClick(Box(), code[0]);
     QTest::keyClick(Box(), code[1] == 'a' ? 'b' : 'a');
     QTest::keyClick(Box(), code[1]);
-    EXPECT_EQ(form->FWeak.Draws(), 1);
+    EXPECT_EQ(form->Trainer.Asker().Weak().Draws(), 1);
     const char *lines[] = {"qiu", "shu", "chao"};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(form->FWeak.Info(i).Last, shown == lines[i] ? 0 : -1) << lines[i];
+        EXPECT_EQ(form->Trainer.Asker().Weak().Info(i).Last, shown == lines[i] ? 0 : -1) << lines[i];
 }
 
 TEST_F(TPickWindowTest, MissingOrBrokenTableFallsBackToRandomWithOneMessage)
@@ -211,10 +211,10 @@ TEST_F(TPickWindowTest, MissingOrBrokenTableFallsBackToRandomWithOneMessage)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(Answer(), "qiu"); // uniform, repeats and all
         EXPECT_EQ(asked, std::vector<std::uint32_t>(5, 3));
-        ASSERT_EQ(seam.Messages.size(), 1u);
-        EXPECT_NE(seam.Messages[0].Text.find(folder.Path() + "freq.txt"), AnsiString::npos);
+        ASSERT_EQ(seam.Notices.size(), 1u);
+        EXPECT_NE(seam.Notices[0].find(folder.Path() + "freq.txt"), AnsiString::npos);
         EXPECT_TRUE(seam.Errors.empty());
-        seam.Messages.clear();
+        seam.Notices.clear();
         TearDown();
     }
 }
@@ -225,12 +225,12 @@ TEST_F(TPickWindowTest, SwitchingToFrequentReadsTheTableThen)
     folder.Write("freq.txt", "qiu=1=\r\nshu=1000=\r\nchao=1=\r\n");
     SeedRandom(6);
     StartWindow();
-    form->D4.Handle()->trigger();
+    form->mnuFrequent.Handle()->trigger();
     int shu = 0;
     for (int i = 0; i < 200; ++i)
         shu += Answer() == "shu";
     EXPECT_GT(shu, 95);
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_TRUE(seam.Notices.empty());
 }
 
 } // namespace

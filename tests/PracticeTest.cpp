@@ -318,19 +318,20 @@ TEST_F(TPracticeRunnerTest, ABadTextIsToldAndTheShippedTextIsPractised)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.reason);
-        seam.Messages.clear();
         const AnsiString settingsText = Ansi("[常规]\r\n练习内容=文章\r\n文章=") + row.file +
                                         Ansi("\r\n文章位置=3,1\r\n");
         folder.Write("Morvaunt.ini", settingsText);
         TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
         TPracticeRunner runner;
+        std::vector<AnsiString> told;
+        runner.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
         runner.Load(settings);
         EXPECT_EQ(runner.Kind(), TPracticeKind::Text);
         EXPECT_EQ(FirstSyllables(runner, &settings), "wo men ");
-        ASSERT_EQ(seam.Messages.size(), 1u);
-        EXPECT_NE(seam.Messages[0].Text.find(Ansi(row.reason)), AnsiString::npos)
-            << FromUnicode(ToUnicode(seam.Messages[0].Text));
-        EXPECT_NE(seam.Messages[0].Text.find(Ansi("自带的短文")), AnsiString::npos);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(Ansi(row.reason)), AnsiString::npos)
+            << FromUnicode(ToUnicode(told[0]));
+        EXPECT_NE(told[0].find(Ansi("自带的短文")), AnsiString::npos);
         runner.Done();
         FirstSyllables(runner, &settings);
         runner.SavePlace(&settings);
@@ -349,17 +350,21 @@ TEST_F(TPracticeRunnerTest, TheChosenTextIsTypedOnFromItsPlaceAndThePlaceIsKept)
     {
         TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
         TPracticeRunner runner;
+        std::vector<AnsiString> told;
+        runner.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
         runner.Load(settings);
         EXPECT_EQ(FirstSyllables(runner, &settings), "zhong guo ren ");
         runner.Done();
         EXPECT_EQ(FirstSyllables(runner, &settings), "yin hang ");
         runner.SavePlace(&settings);
+        EXPECT_TRUE(told.empty());
     }
     EXPECT_NE(folder.Settings().find(Ansi("文章位置=2,0")), AnsiString::npos) << folder.Settings();
-    EXPECT_TRUE(seam.Messages.empty());
     {
         TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
         TPracticeRunner runner;
+        std::vector<AnsiString> told;
+        runner.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
         runner.Load(settings);
         EXPECT_EQ(FirstSyllables(runner, &settings), "yin hang ");
     }
@@ -369,19 +374,20 @@ TEST_F(TPracticeRunnerTest, ABrokenWordTableIsToldOnceAndSyllablesArePractised)
 {
     for (const char *words : {"", "我们=wo=1\r\n"}) {
         SCOPED_TRACE(words);
-        seam.Messages.clear();
         if (*words)
             folder.Write("words.txt", Ansi(words));
         else
             folder.Remove("words.txt");
         TPracticeRunner runner;
+        std::vector<AnsiString> told;
+        runner.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
         runner.Choose(TPracticeKind::Words, nullptr);
         EXPECT_TRUE(runner.Next(TPickMode::Random, 0, context, nullptr).Prompt.empty());
         EXPECT_EQ(runner.Kind(), TPracticeKind::Syllables);
         runner.Choose(TPracticeKind::Text, nullptr);
         EXPECT_TRUE(runner.Next(TPickMode::Random, 0, context, nullptr).Prompt.empty());
-        ASSERT_EQ(seam.Messages.size(), 1u);
-        EXPECT_NE(seam.Messages[0].Text.find(Ansi("words.txt")), AnsiString::npos);
-        EXPECT_NE(seam.Messages[0].Text.find(Ansi("改为练习音节")), AnsiString::npos);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(Ansi("words.txt")), AnsiString::npos);
+        EXPECT_NE(told[0].find(Ansi("改为练习音节")), AnsiString::npos);
     }
 }

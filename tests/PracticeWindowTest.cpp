@@ -33,7 +33,7 @@ protected:
     // The practice column of every answer recorded, in order.
     std::vector<int> Practices()
     {
-        if (TRecordStore *store = form->FRecorder.OpenStore())
+        if (TRecordStore *store = form->Trainer.Recorder().OpenStore())
             store->Wait();
         std::vector<int> practices;
         {
@@ -61,7 +61,7 @@ TEST_F(TPracticeWindowTest, SyllablePracticeIsTheDefaultAndReadsNoWordTable)
     EXPECT_TRUE(form->FPractice.Syllables.Checked());
     EXPECT_FALSE(form->FPractice.Row.Visible());
     EXPECT_TRUE(form->lbl1.Visible());
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_TRUE(seam.Notices.empty());
     EXPECT_EQ(folder.Settings(), "<missing>");
 }
 
@@ -86,9 +86,9 @@ TEST_F(TPracticeWindowTest, ATextIsTypedThroughSyllableBySyllableAndItsPlaceKept
     QTest::keyClicks(Box(), form->Expected().c_str());
     EXPECT_EQ(form->FPractice.Row.Current(), 1);
     // The status line counts each syllable, in the middle of a line too.
-    EXPECT_TRUE(form->lbl4.Visible());
-    EXPECT_EQ(form->lbl4.Caption().find(Ansi("本次答对 1，")), 0u);
-    EXPECT_NE(form->lbl4.Caption().find(Ansi("字/分")), AnsiString::npos);
+    EXPECT_TRUE(form->lblStatus.Visible());
+    EXPECT_EQ(form->lblStatus.Caption().find(Ansi("本次答对 1，")), 0u);
+    EXPECT_NE(form->lblStatus.Caption().find(Ansi("字/分")), AnsiString::npos);
     // A wrong key beeps and hints, and keeps the syllable typed.
     const AnsiString guo = form->Expected();
     const char wrong[] = {char(guo[0] == 'a' ? 'b' : 'a'), 0};
@@ -117,7 +117,7 @@ TEST_F(TPracticeWindowTest, ATextIsTypedThroughSyllableBySyllableAndItsPlaceKept
     // Back at the start, which needs no line in the file.
     EXPECT_EQ(folder.Settings().find(Ansi("文章位置")), AnsiString::npos) << folder.Settings();
     EXPECT_EQ(Practices(), std::vector<int>(7, 2));
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_TRUE(seam.Notices.empty());
     for (int i = 0; i < 5; ++i)
         QTest::keyClicks(Box(), form->Expected().c_str());
     form->Close();
@@ -154,7 +154,7 @@ TEST_F(TPracticeWindowTest, TheMenuChoosesWordsAndATextAndSavesThem)
         return true;
     };
     form->FPractice.OpenText.Handle()->trigger();
-    ASSERT_EQ(seam.Messages.size(), 1u);
+    ASSERT_EQ(seam.Notices.size(), 1u);
     EXPECT_TRUE(form->FPractice.Words.Checked());
     chosen = good;
     form->FPractice.OpenText.Handle()->trigger();
@@ -176,12 +176,12 @@ TEST_F(TPracticeWindowTest, ABrokenWordTableIsToldOnceAndSyllablesArePractised)
     folder.Remove("words.txt");
     StartWindow();
     form->FormFirstPaint();
-    ASSERT_EQ(seam.Messages.size(), 1u);
+    ASSERT_EQ(seam.Notices.size(), 1u);
     EXPECT_TRUE(form->FPractice.Syllables.Checked());
     EXPECT_TRUE(form->lbl1.Visible());
     QTest::keyClicks(Box(), form->Expected().c_str());
     QTest::keyClicks(Box(), form->Expected().c_str());
-    EXPECT_EQ(seam.Messages.size(), 1u);
+    EXPECT_EQ(seam.Notices.size(), 1u);
     // The choice stays in the file for when the table is back.
     EXPECT_NE(folder.Settings().find(Ansi("练习内容=词语")), AnsiString::npos);
 }

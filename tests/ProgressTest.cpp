@@ -371,7 +371,7 @@ protected:
     {
         StartWindow();
         form->FormFirstPaint();
-        form->P1.Handle()->trigger();
+        form->mnuProgress.Handle()->trigger();
         window = ProgressWindow();
         ASSERT_NE(window, nullptr);
     }
@@ -421,7 +421,7 @@ TEST_F(TProgressWindowTest, ShowsTheSchemesNumbersFromItsRecord)
     for (const auto &row : grid.Cells)
         cells += int(std::count_if(row.begin(), row.end(),
                                    [](const TCell &cell) { return !cell.Syllable.empty(); }));
-    EXPECT_EQ(cells, form->FSyllables->Count());
+    EXPECT_EQ(cells, form->Trainer.Syllables().Count());
     EXPECT_EQ(Count("bang"), 4);
     EXPECT_EQ(Count("ba"), 2);
     EXPECT_EQ(Count("pa"), 0);
@@ -453,11 +453,11 @@ TEST_F(TProgressWindowTest, ShowsTheSchemesNumbersFromItsRecord)
               window->Grid()->palette().color(QPalette::Window));
 
     // Groups and the weakest: two syllables answered under this scheme.
-    EXPECT_EQ(window->Progress().Groups.Unseen, form->FSyllables->Count() - 2);
+    EXPECT_EQ(window->Progress().Groups.Unseen, form->Trainer.Syllables().Count() - 2);
     EXPECT_EQ(window->Progress().Weakest.size(), 2u);
     EXPECT_TRUE(window->Weakest()->text().contains(QString::fromUtf8("bang BH（错 25%）")));
     EXPECT_TRUE(window->Groups()->text().contains(
-        QString::fromUtf8("未练过 %1").arg(form->FSyllables->Count() - 2)));
+        QString::fromUtf8("未练过 %1").arg(form->Trainer.Syllables().Count() - 2)));
 
     // The keys: H was expected four times and missed once; B six times, never missed.
     const TKeyHeat &h = window->Progress().Keys[7];
@@ -466,20 +466,20 @@ TEST_F(TProgressWindowTest, ShowsTheSchemesNumbersFromItsRecord)
     EXPECT_EQ(window->Progress().Keys[1].Answers, 6);
     EXPECT_EQ(window->Progress().Keys[1].Misses, 0);
     EXPECT_EQ(window->Progress().Keys[16].Answers, 0);
-    const TKeyInfo &keyH = KB->FKeyInfo[7];
-    const QPoint inH(keyH.Left + 8, keyH.Top + KB->FKeyHeight - 4);
+    const TKeyInfo &keyH = form->KB->FKeyInfo[7];
+    const QPoint inH(keyH.Left + 8, keyH.Top + form->KB->FKeyHeight - 4);
     EXPECT_EQ(window->Heat()->TipAt(inH), QString::fromUtf8("H：该按它 4 次，按错 1 次（25%）"));
     // H is the key picture under a tint of its colour; Q, never expected, is the picture alone.
     window->Tabs()->setCurrentIndex(1);
-    const QColor under = KB->FNormalBitmap.Image().pixelColor(8, KB->FKeyHeight - 4);
+    const QColor under = form->KB->FNormalBitmap.Image().pixelColor(8, form->KB->FKeyHeight - 4);
     const QColor tint = QColor::fromRgb(QRgb(h.Tint));
     const QColor tinted = Pixel(window->Heat(), inH);
     const auto blend = [](int a, int b) { return (a * 105 + b * 150 + 127) / 255; };
     EXPECT_NEAR(tinted.red(), blend(under.red(), tint.red()), 2);
     EXPECT_NEAR(tinted.green(), blend(under.green(), tint.green()), 2);
     EXPECT_NEAR(tinted.blue(), blend(under.blue(), tint.blue()), 2);
-    const TKeyInfo &keyQ = KB->FKeyInfo[16];
-    EXPECT_EQ(Pixel(window->Heat(), QPoint(keyQ.Left + 8, keyQ.Top + KB->FKeyHeight - 4)), under);
+    const TKeyInfo &keyQ = form->KB->FKeyInfo[16];
+    EXPECT_EQ(Pixel(window->Heat(), QPoint(keyQ.Left + 8, keyQ.Top + form->KB->FKeyHeight - 4)), under);
 
     // The chart, made when its page is first shown.
     EXPECT_EQ(window->Chart(), nullptr);
@@ -515,7 +515,7 @@ TEST_F(TProgressWindowTest, TheSemicolonKeyIsOnTheMapOnlyWhereTheSchemeUsesIt)
 {
     Open();
     const int lettersOnly = window->Heat()->sizeHint().width();
-    EXPECT_EQ(window->Heat()->TipAt(QPoint(KB->FKeyInfo[26].Left + 8, KB->FKeyInfo[26].Top + 8)),
+    EXPECT_EQ(window->Heat()->TipAt(QPoint(form->KB->FKeyInfo[26].Left + 8, form->KB->FKeyInfo[26].Top + 8)),
               QString());
     delete ProgressWindow();
     TearDown();
@@ -528,8 +528,8 @@ TEST_F(TProgressWindowTest, TheSemicolonKeyIsOnTheMapOnlyWhereTheSchemeUsesIt)
     }
     Open();
     EXPECT_EQ(window->Heat()->sizeHint().width(), lettersOnly + 30); // one key and a gap more
-    const TKeyInfo &key = KB->FKeyInfo[26];
-    EXPECT_EQ(window->Heat()->TipAt(QPoint(key.Left + 8, key.Top + KB->FKeyHeight - 4)),
+    const TKeyInfo &key = form->KB->FKeyInfo[26];
+    EXPECT_EQ(window->Heat()->TipAt(QPoint(key.Left + 8, key.Top + form->KB->FKeyHeight - 4)),
               QString::fromUtf8(";：该按它 2 次，按错 1 次（50%）"));
 }
 
@@ -549,7 +549,7 @@ TEST_F(TProgressWindowTest, ASecondClickRaisesTheSameWindowWithTheNewAnswers)
     const AnsiString syllable = form->lbl1.Caption();
     const int before = Count(syllable);
     QTest::keyClicks(Box(), form->Expected().c_str());
-    form->P1.Handle()->trigger();
+    form->mnuProgress.Handle()->trigger();
     EXPECT_EQ(ProgressWindow(), window);
     EXPECT_EQ(windows(), 1);
     EXPECT_EQ(Count(syllable), before + 1);
@@ -559,7 +559,7 @@ TEST_F(TProgressWindowTest, ASecondClickRaisesTheSameWindowWithTheNewAnswers)
     QApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ProgressWindow(), nullptr);
-    form->P1.Handle()->trigger();
+    form->mnuProgress.Handle()->trigger();
     ASSERT_NE(ProgressWindow(), nullptr);
     EXPECT_EQ(windows(), 1);
 }
@@ -622,7 +622,7 @@ TEST_F(TProgressWindowTest, ClearingAsksFirstAndRemovesOnlyThisSchemesRecord)
     // The drill records on into the same file afterwards.
     const AnsiString syllable = form->lbl1.Caption();
     QTest::keyClicks(Box(), form->Expected().c_str());
-    form->P1.Handle()->trigger();
+    form->mnuProgress.Handle()->trigger();
     EXPECT_EQ(Count(syllable), 1);
 }
 
@@ -648,7 +648,7 @@ TEST_F(TProgressWindowTest, EscapeAndTheCloseButtonCloseIt)
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Escape" : "close button");
         if (!window) {
-            form->P1.Handle()->trigger();
+            form->mnuProgress.Handle()->trigger();
             window = ProgressWindow();
             ASSERT_NE(window, nullptr);
         }
@@ -674,7 +674,7 @@ TEST_F(TProgressWindowTest, OpensCentredOverTheTrainer)
     QWidget *trainer = form->Handle();
     for (const QPoint at : {QPoint(60, 40), QPoint(0, 0)}) {
         trainer->move(at);
-        form->P1.Handle()->trigger();
+        form->mnuProgress.Handle()->trigger();
         window = ProgressWindow();
         ASSERT_NE(window, nullptr);
         const QRect frame = window->frameGeometry(), over = trainer->frameGeometry();
@@ -688,7 +688,7 @@ TEST_F(TProgressWindowTest, OpensCentredOverTheTrainer)
                     expected(over.center().y(), frame.height(), area.top(), area.bottom()), 1);
         window->move(frame.topLeft() + QPoint(7, 5));
         const QPoint moved = window->pos();
-        form->P1.Handle()->trigger();
+        form->mnuProgress.Handle()->trigger();
         EXPECT_EQ(window->pos(), moved);
         delete window;
     }

@@ -630,19 +630,19 @@ protected:
 TEST_F(TRecordingWindowTest, EachAnsweredSyllableIsOneRowWithItsTimesKeysAndLitFlags)
 {
     Start("[常规]\r\n提示方式=出错后\r\n已打开菜单=1\r\n");
-    EXPECT_FALSE(form->lbl4.Visible());
+    EXPECT_FALSE(form->lblStatus.Visible());
     Type(700, "v");
     Type(300, "l"); // clean, nothing lit; the first after start-up, so untimed
-    EXPECT_TRUE(form->lbl4.Visible());
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 1，一次答对 100%，60 字/分"));
+    EXPECT_TRUE(form->lblStatus.Visible());
+    EXPECT_EQ(form->lblStatus.Caption(), Ansi("本次答对 1，一次答对 100%，60 字/分"));
     Type(900, "x"); // wrong first key: from now on lit
     Type(400, "v");
     Type(500, "k"); // wrong second key
     Type(200, "l");
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 50%，每个音节 2.0 秒，40 字/分"));
+    EXPECT_EQ(form->lblStatus.Caption(), Ansi("本次答对 2，一次答对 50%，每个音节 2.0 秒，40 字/分"));
     Type(100, "vl");
     // The median of 2,000 and 100 ms.
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 3，一次答对 67%，每个音节 1.1 秒，58 字/分"));
+    EXPECT_EQ(form->lblStatus.Caption(), Ansi("本次答对 3，一次答对 67%，每个音节 1.1 秒，58 字/分"));
     Type(5000, "v"); // left unanswered at close
     form->Close();
 
@@ -660,7 +660,7 @@ TEST_F(TRecordingWindowTest, EachAnsweredSyllableIsOneRowWithItsTimesKeysAndLitF
                 << i << "," << c;
     EXPECT_EQ(Rows(Db(), "SELECT attempt, slot, expected, pressed FROM wrong ORDER BY rowid"),
               (std::vector<QVariantList>{{2, 0, "v", "x"}, {2, 1, "l", "k"}}));
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_TRUE(seam.Messages.empty() && seam.Notices.empty());
 }
 
 // Keys with Ctrl, Alt or Meta are recorded as nothing; Tab, the answer asked for, is a miss of
@@ -704,7 +704,7 @@ TEST_F(TRecordingWindowTest, TheFirstAttemptAfterStartUpOrAfterComingBackIsNotTi
     other.show();
     other.activateWindow();
     QApplication::processEvents();
-    form->NextSyllable();
+    form->FPractice.OnChosen();
     form->Handle()->activateWindow();
     QApplication::processEvents();
     ASSERT_TRUE(form->Handle()->isActiveWindow());
@@ -731,7 +731,7 @@ TEST_F(TRecordingWindowTest, LeavingTheWindowMakesTheTimeUnusable)
     Start();
     Type(500, "vl"); // the first after start-up: untimed
     Type(500, "v");
-    form->FormDeactivate();
+    form->OnDeactivate();
     Type(500, "l");
     Type(500, "vl");
     form->Close();
@@ -747,11 +747,11 @@ TEST_F(TRecordingWindowTest, TheFileIsOpenedAtTheFirstAnswer)
     Start();
     QCoreApplication::processEvents();
     EXPECT_FALSE(QFile::exists(ToUnicode(Db())));
-    EXPECT_EQ(form->FRecorder.OpenStore(), nullptr);
+    EXPECT_EQ(form->Trainer.Recorder().OpenStore(), nullptr);
     Type(500, "v");
-    EXPECT_EQ(form->FRecorder.OpenStore(), nullptr);
+    EXPECT_EQ(form->Trainer.Recorder().OpenStore(), nullptr);
     Type(500, "l");
-    ASSERT_NE(form->FRecorder.OpenStore(), nullptr);
+    ASSERT_NE(form->Trainer.Recorder().OpenStore(), nullptr);
     form->Close();
     EXPECT_EQ(ReadBack(Db()).Syllables.at("zhuang").n, 1);
 }
@@ -762,15 +762,16 @@ TEST_F(TRecordingWindowTest, ABadFileIsReportedOnceAndTheDrillGoesOn)
     Start();
     // The file is opened at the first answer.
     QCoreApplication::processEvents();
-    EXPECT_TRUE(seam.Messages.empty());
+    EXPECT_TRUE(seam.Notices.empty());
     Type(500, "vl");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !seam.Messages.empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !seam.Notices.empty(); }, 5000));
     Type(500, "vl");
     QCoreApplication::processEvents();
-    ASSERT_EQ(seam.Messages.size(), 1u);
-    EXPECT_NE(seam.Messages[0].Text.find(Db()), AnsiString::npos);
-    EXPECT_EQ(seam.Messages[0].Flags, unsigned(MB_OK | MB_ICONWARNING));
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 100%，每个音节 0.5 秒，120 字/分"));
+    ASSERT_EQ(seam.Notices.size(), 1u);
+    EXPECT_NE(seam.Notices[0].find(Db()), AnsiString::npos);
+    // Told in the window, not in a box: the keys typed after it went on to the answer box.
+    EXPECT_TRUE(form->lblNotice.Visible());
+    EXPECT_EQ(form->lblStatus.Caption(), Ansi("本次答对 2，一次答对 100%，每个音节 0.5 秒，120 字/分"));
     form->Close();
     EXPECT_EQ(Hash(Db()),
               QCryptographicHash::hash("not a database at all", QCryptographicHash::Sha256));
@@ -793,12 +794,12 @@ TEST_F(TRecordingWindowTest, ADamagedFileIsReportedOnceAndTheDrillGoesOn)
     const QByteArray before = Hash(Db());
     Start();
     Type(500, "vl");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !seam.Messages.empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !seam.Notices.empty(); }, 5000));
     Type(500, "vl");
     QCoreApplication::processEvents();
-    ASSERT_EQ(seam.Messages.size(), 1u);
-    EXPECT_NE(seam.Messages[0].Text.find(Ansi("已损坏")), AnsiString::npos);
-    EXPECT_EQ(form->lbl4.Caption(), Ansi("本次答对 2，一次答对 100%，每个音节 0.5 秒，120 字/分"));
+    ASSERT_EQ(seam.Notices.size(), 1u);
+    EXPECT_NE(seam.Notices[0].find(Ansi("已损坏")), AnsiString::npos);
+    EXPECT_EQ(form->lblStatus.Caption(), Ansi("本次答对 2，一次答对 100%，每个音节 0.5 秒，120 字/分"));
     form->Close();
     EXPECT_EQ(Hash(Db()), before);
 }

@@ -23,7 +23,7 @@ protected:
         folder.Write("py.txt", kSyllables);
         folder.Write("Morvaunt.ini", Ansi("[常规]\r\n选题方式=薄弱优先\r\n"));
         StartWindow();
-        ASSERT_TRUE(form->D3.Checked());
+        ASSERT_TRUE(form->mnuWeakFirst.Checked());
     }
     AnsiString Shown() const { return form->lbl1.Caption(); }
     void Type(const AnsiString &keys) { QTest::keyClicks(Box(), ToUnicode(keys)); }

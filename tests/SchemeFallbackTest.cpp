@@ -22,7 +22,7 @@ protected:
     // Types the code of the syllable shown: the drill goes on to the next without a beep.
     void ExpectTheDrillWorks()
     {
-        ASSERT_NE(KB, nullptr);
+        ASSERT_NE(form->KB, nullptr);
         const int beeps = seam.Beeps;
         for (int i = 0; i < 3; ++i) {
             const AnsiString code = form->Expected();
@@ -63,18 +63,17 @@ TEST_F(TSchemeFallbackTest, ASchemeThatCannotBeUsedGivesWayToTheDefaultAndStaysC
         else if (row.bytes)
             folder.Write("双拼方案/自然码.txt", AnsiString(kSchemeLimit + 1, '\n'));
         folder.Write("Morvaunt.ini", kChosen);
-        seam.Messages.clear();
+        seam.Notices.clear();
         StartWindow();
 
         EXPECT_TRUE(seam.Errors.empty()) << seam.Errors.front();
-        ASSERT_EQ(seam.Messages.size(), 1u);
-        const AnsiString &text = seam.Messages[0].Text;
+        ASSERT_EQ(seam.Notices.size(), 1u);
+        const AnsiString &text = seam.Notices[0];
         EXPECT_NE(text.find(file), AnsiString::npos) << text;
         EXPECT_NE(text.find(row.says), AnsiString::npos) << text;
         EXPECT_NE(text.find(Ansi("这次改用“鹤氏双拼”")), AnsiString::npos) << text;
-        EXPECT_EQ(seam.Messages[0].Flags, unsigned(MB_OK | MB_ICONWARNING));
         EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
-        EXPECT_EQ(form->FSchemeName, Ansi("鹤氏双拼")) << "the record follows the drill";
+        EXPECT_EQ(form->Trainer.Scheme().Name, Ansi("鹤氏双拼")) << "the record follows the drill";
         ExpectTheDrillWorks();
         form->Close();
         EXPECT_EQ(folder.Settings(), kChosen);
@@ -88,8 +87,8 @@ TEST_F(TSchemeFallbackTest, WithoutTheDefaultTheFirstShippedSchemeThatLoadsIsUse
     folder.Remove("双拼方案/鹤氏双拼.txt");
     folder.Write("双拼方案/自然码.txt", ";;\r\n");
     StartWindow();
-    ASSERT_EQ(seam.Messages.size(), 1u);
-    const AnsiString &text = seam.Messages[0].Text;
+    ASSERT_EQ(seam.Notices.size(), 1u);
+    const AnsiString &text = seam.Notices[0];
     EXPECT_NE(text.find(SchemeFile("鹤氏双拼")), AnsiString::npos) << text;
     EXPECT_NE(text.find(Ansi("这次改用“智能ABC”")), AnsiString::npos) << text;
     EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 智能ABC"));
@@ -108,8 +107,8 @@ TEST_F(TSchemeFallbackTest, SkippedLinesOfTheChosenSchemeAreToldOnceAndTheRestIs
     folder.Write("Morvaunt.ini", kChosen);
     StartWindow();
     EXPECT_TRUE(seam.Errors.empty());
-    ASSERT_EQ(seam.Messages.size(), 1u);
-    EXPECT_EQ(seam.Messages[0].Text,
+    ASSERT_EQ(seam.Notices.size(), 1u);
+    EXPECT_EQ(seam.Notices[0],
               Ansi("双拼方案文件“") + SchemeFile("自然码") +
                   Ansi("”的第 1、2、78 和 79 行无法使用，已跳过；用 Morvaunt --check 自然码 "
                        "可以看到原因。"));
@@ -130,7 +129,7 @@ TEST_F(TSchemeFallbackTest, WhenNoSchemeLoadsTheWindowSaysSoAndClosesAsUsual)
               AnsiString::npos)
         << seam.Errors[0];
     EXPECT_NE(seam.Errors[0].find(Ansi("无法开始练习")), AnsiString::npos);
-    EXPECT_EQ(KB, nullptr);
+    EXPECT_EQ(form->KB, nullptr);
     QTest::keyClicks(Box(), "qq");
     EXPECT_EQ(seam.Beeps, 0);
     form->Close();

@@ -36,10 +36,6 @@ TLines Items(const TStringList &list)
     return items;
 }
 
-TLabels Labels()
-{
-    return TLabels(std::begin(KeyLabels), std::end(KeyLabels));
-}
 
 // No label but the one given (key -1: none at all).
 TLabels OnlyLabel(int key, const AnsiString &label)
@@ -50,25 +46,21 @@ TLabels OnlyLabel(int key, const AnsiString &label)
     return labels;
 }
 
-void ClearLabels()
-{
-    for (AnsiString &label : KeyLabels)
-        label.clear();
-}
-
 } // namespace
 
-// The loader on its own: a window that is never shown, with the lists start-up would create.
+// The loader on its own, without a window: the scheme chosen loaded in place of the one held.
 class TSchemeTest : public TWindowTest
 {
 protected:
-    void SetUp() override
+    TScheme scheme;      // the scheme in use
+    AnsiString choice;   // the scheme chosen
+    TStringList syllables;
+
+    TLabels Labels() const { return TLabels(std::begin(scheme.Labels), std::end(scheme.Labels)); }
+    void ClearLabels()
     {
-        form = std::make_unique<TfrmMain>();
-        form->FSchemeLines = std::make_unique<TStringList>();
-        form->FSyllables = std::make_unique<TStringList>();
-        form->FParts = std::make_unique<TStringList>();
-        form->FPartKeys = std::make_unique<TStringList>();
+        for (AnsiString &label : scheme.Labels)
+            label.clear();
     }
 
     // The full name the loader forms for a scheme (nameUtf8 in UTF-8).
@@ -81,39 +73,38 @@ protected:
     void Scheme(const char *nameUtf8, const AnsiString &bytes)
     {
         folder.Write((std::string("双拼方案/") + nameUtf8 + ".txt").c_str(), bytes);
-        form->FSchemeChoice = Ansi(nameUtf8);
+        choice = Ansi(nameUtf8);
     }
 
     // The load's error message, or "<no error>".
     AnsiString Load()
     {
         try {
-            form->LoadScheme();
+            scheme = LoadUsableScheme(choice, syllables);
         } catch (const Exception &e) {
             return e.Message();
         }
         return "<no error>";
     }
 
-    TLines Parts() const { return Items(*form->FParts); }
-    TLines Keys() const { return Items(*form->FPartKeys); }
+    TLines Parts() const { return Items(scheme.Parts); }
+    TLines Keys() const { return Items(scheme.PartKeys); }
 
     // State a failed load must leave as it was.
     void FillWithOldState()
     {
-        form->FSchemeLines->Add("old=o");
-        form->FParts->Add("old");
-        form->FPartKeys->Add("o");
-        KeyLabels[0] = Ansi("旧");
+        scheme.Lines.Add("old=o");
+        scheme.Parts.Add("old");
+        scheme.PartKeys.Add("o");
+        scheme.Labels[0] = Ansi("旧");
     }
 
     void ExpectOldState()
     {
-        EXPECT_EQ(Items(*form->FSchemeLines), TLines{"old=o"});
+        EXPECT_EQ(Items(scheme.Lines), TLines{"old=o"});
         EXPECT_EQ(Parts(), TLines{"old"});
         EXPECT_EQ(Keys(), TLines{"o"});
         EXPECT_EQ(Labels(), OnlyLabel(0, Ansi("旧")));
-        EXPECT_EQ(form->Caption(), "Morvaunt");
     }
 
     // Loading the scheme of that name fails, with no shipped scheme to fall back on, with a message
@@ -122,14 +113,14 @@ protected:
     {
         ClearLabels();
         FillWithOldState();
-        form->FSchemeChoice = schemeName;
+        choice = schemeName;
         const AnsiString message = Load();
         EXPECT_NE(message.find(Ansi("“") + named + Ansi("”")), AnsiString::npos) << message;
         EXPECT_NE(message.find(Ansi("无法开始练习")), AnsiString::npos) << message;
         ExpectOldState();
-        form->FSchemeLines->Clear();
-        form->FParts->Clear();
-        form->FPartKeys->Clear();
+        scheme.Lines.Clear();
+        scheme.Parts.Clear();
+        scheme.PartKeys.Clear();
     }
 };
 
@@ -157,7 +148,7 @@ TEST_F(TSchemeTest, ShuffledLinesGiveTheSameTablesAsSortedOnes)
         EXPECT_EQ(Parts(), (TLines{"", "a", "ai", "an", "ang", "ch", "iu", "iu", "zh"}));
         EXPECT_EQ(Keys(), (TLines{"e", "a", "d", "j", "h", "i", "q", "w", "v"}));
         EXPECT_EQ(Labels(), labels);
-        EXPECT_EQ(form->FSchemeLines->Count(), int(sorted.size()));
+        EXPECT_EQ(scheme.Lines.Count(), int(sorted.size()));
     }
 }
 
@@ -170,10 +161,10 @@ TEST_F(TSchemeTest, OfTwoLinesForOnePartTheLookupFindsTheOneThatSortsFirst)
         // Both stay, so both keys show iu; the lookup takes the first.
         EXPECT_EQ(Parts(), (TLines{"iu", "iu"}));
         EXPECT_EQ(Keys(), (TLines{"q", "w"}));
-        const int index = form->FParts->IndexOf("iu");
+        const int index = scheme.Parts.IndexOf("iu");
         ASSERT_EQ(index, 0);
-        EXPECT_EQ((*form->FPartKeys)[index], "q");
-        EXPECT_EQ(form->CodeOf("qiu"), "qq");
+        EXPECT_EQ((scheme.PartKeys)[index], "q");
+        EXPECT_EQ(scheme.Code("qiu"), "qq");
     }
 }
 
@@ -226,13 +217,12 @@ TEST_F(TSchemeTest, LabelLinesLabelTheKeyOfTheirKeyFieldOrNone)
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.line);
         ClearLabels();
-        form->SetCaption("Morvaunt");
         Scheme("标签", c.line + "\r\n");
         ASSERT_EQ(Load(), "<no error>");
         EXPECT_EQ(Labels(), OnlyLabel(c.key, c.label));
         EXPECT_EQ(Parts(), TLines{});
         EXPECT_EQ(Keys(), TLines{});
-        EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 标签"));
+        EXPECT_EQ(scheme.Name, Ansi("标签"));
     }
 }
 
@@ -300,22 +290,21 @@ TEST_F(TSchemeTest, WholeSyllableLinesGoToTheirOwnTableAndNeverToTheParts)
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.line);
         ClearLabels();
-        form->SetCaption("Morvaunt");
         Scheme("整音节", c.line + "\r\niu=q\r\n");
         ASSERT_EQ(Load(), "<no error>");
         EXPECT_EQ(Parts(), TLines{"iu"}) << "nothing lost, nothing added to the parts";
         EXPECT_EQ(Keys(), TLines{"q"});
         EXPECT_EQ(Labels(), OnlyLabel(-1, ""));
-        EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 整音节"));
-        EXPECT_EQ(Items(*form->FWholeSyllables), c.syllable ? TLines{c.syllable} : TLines{});
-        EXPECT_EQ(Items(*form->FWholeCodes), c.code ? TLines{c.code} : TLines{});
+        EXPECT_EQ(scheme.Name, Ansi("整音节"));
+        EXPECT_EQ(Items(scheme.Syllables), c.syllable ? TLines{c.syllable} : TLines{});
+        EXPECT_EQ(Items(scheme.SyllableCodes), c.code ? TLines{c.code} : TLines{});
     }
 
     // Without a key field the line is skipped like any other.
     Scheme("整音节", "iu=q\r\n'ang\r\n");
     EXPECT_EQ(Load(), "<no error>");
     EXPECT_EQ(Parts(), TLines{"iu"});
-    EXPECT_TRUE(Items(*form->FWholeSyllables).empty());
+    EXPECT_TRUE(Items(scheme.Syllables).empty());
 }
 
 TEST_F(TSchemeTest, TheDrillLooksASyllableUpWholeFirst)
@@ -332,22 +321,22 @@ TEST_F(TSchemeTest, TheDrillLooksASyllableUpWholeFirst)
         {"zha", "va"}, {"e", "ee"},     {"bang", "bh"},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(form->CodeOf(row.syllable), row.code) << row.syllable;
+        EXPECT_EQ(scheme.Code(row.syllable), row.code) << row.syllable;
 
     // Reloading a scheme without such lines leaves none behind.
     Scheme("整音节", "zh=v\r\nang=h\r\n");
     ASSERT_EQ(Load(), "<no error>");
-    EXPECT_EQ(form->FWholeSyllables->Count(), 0);
-    EXPECT_EQ(form->CodeOf("ang"), "a");
+    EXPECT_EQ(scheme.Syllables.Count(), 0);
+    EXPECT_EQ(scheme.Code("ang"), "a");
 }
 
 TEST_F(TSchemeTest, APartWithATrailingBlankIsNotFoundByTheLookup)
 {
     Scheme("空格", "iu =q\r\n");
     ASSERT_EQ(Load(), "<no error>");
-    EXPECT_EQ(form->FParts->IndexOf("iu"), -1);
-    EXPECT_EQ(form->FParts->IndexOf("iu "), 0);
-    EXPECT_EQ(form->CodeOf("qiu"), "q");
+    EXPECT_EQ(scheme.Parts.IndexOf("iu"), -1);
+    EXPECT_EQ(scheme.Parts.IndexOf("iu "), 0);
+    EXPECT_EQ(scheme.Code("qiu"), "q");
 }
 
 TEST_F(TSchemeTest, EmptyLinesAreSkipped)
@@ -357,7 +346,7 @@ TEST_F(TSchemeTest, EmptyLinesAreSkipped)
     EXPECT_EQ(Parts(), (TLines{"iu", "zh"}));
     EXPECT_EQ(Keys(), (TLines{"q", "v"}));
     EXPECT_EQ(Labels(), OnlyLabel(16, Ansi("秋")));
-    EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 空行"));
+    EXPECT_EQ(scheme.Name, Ansi("空行"));
 }
 
 TEST_F(TSchemeTest, AnEmptyFileEmptiesThePartTablesButNotTheLabels)
@@ -365,15 +354,16 @@ TEST_F(TSchemeTest, AnEmptyFileEmptiesThePartTablesButNotTheLabels)
     for (const char *file : {"", "\r\n\r\n"}) {
         SCOPED_TRACE(file);
         FillWithOldState();
-        form->SetCaption("Morvaunt");
         Scheme("空", file);
-        ASSERT_EQ(Load(), "<no error>");
+        // The loader itself, into the tables in use.
+        LoadSchemeFile(choice, scheme.Lines, scheme.Tables());
+        scheme.Name = choice;
         EXPECT_EQ(Parts(), TLines{});
         EXPECT_EQ(Keys(), TLines{});
-        EXPECT_EQ(form->FSchemeLines->Count(), file[0] ? 2 : 0);
+        EXPECT_EQ(scheme.Lines.Count(), file[0] ? 2 : 0);
         // The loader never empties the labels; with a fresh start they are all empty.
         EXPECT_EQ(Labels(), OnlyLabel(0, Ansi("旧")));
-        EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 空"));
+        EXPECT_EQ(scheme.Name, Ansi("空"));
         ClearLabels();
     }
 }
@@ -404,30 +394,25 @@ TEST_F(TSchemeTest, ALineTheLoaderCannotUseIsSkippedAndNamedAndTheRestLoads)
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
         ClearLabels();
-        form->SetCaption("Morvaunt");
-        seam.Messages.clear();
         // 秋 in GBK is no UTF-8, so the file is read as GBK whatever the line.
         Scheme("Broken", "zh=v\r\n" + c.line + "\r\n" + Ansi("秋=q\r\n"));
         EXPECT_EQ(Load(), "<no error>");
         EXPECT_EQ(Parts(), TLines{"zh"});
         EXPECT_EQ(Keys(), TLines{"v"});
         EXPECT_EQ(Labels(), OnlyLabel(16, Ansi("秋")));
-        EXPECT_EQ(form->Caption(), "Morvaunt - Broken");
-        ASSERT_EQ(seam.Messages.size(), 1u);
-        EXPECT_EQ(seam.Messages[0].Text,
+        EXPECT_EQ(scheme.Name, "Broken");
+        EXPECT_EQ(scheme.Message,
                   Ansi("双拼方案文件“") + SchemeFile("Broken") +
                       Ansi("”的第 2 行无法使用，已跳过；用 Morvaunt --check Broken 可以看到原因。"));
     }
 
     // Every bad line is named in one message; a NUL no longer ends the file.
     ClearLabels();
-    seam.Messages.clear();
     Scheme("Broken", AnsiString("abc\r\nzh=v\r\n\0\r\n;;\r\niu=q\r\n", 24));
     EXPECT_EQ(Load(), "<no error>");
     EXPECT_EQ(Parts(), (TLines{"iu", "zh"}));
-    ASSERT_EQ(seam.Messages.size(), 1u);
-    EXPECT_NE(seam.Messages[0].Text.find(Ansi("的第 1、3 和 4 行无法使用")), AnsiString::npos)
-        << seam.Messages[0].Text;
+    EXPECT_NE(scheme.Message.find(Ansi("的第 1、3 和 4 行无法使用")), AnsiString::npos)
+        << scheme.Message;
 }
 
 TEST_F(TSchemeTest, AMissingFileChangesNothing)
@@ -485,10 +470,9 @@ TEST_F(TSchemeTest, NamesWithoutASeparatorLoadAndNameTheCaption)
     for (const char *name : {"鹤氏双拼", "運", "錦方案", "..", "my scheme", "x.y"}) {
         SCOPED_TRACE(name);
         ClearLabels();
-        form->SetCaption("Morvaunt");
         Scheme(name, Ansi("iu=q\r\n秋=q\r\n"));
         ASSERT_EQ(Load(), "<no error>");
-        EXPECT_EQ(form->Caption(), "Morvaunt - " + Ansi(name));
+        EXPECT_EQ(scheme.Name, Ansi(name));
         EXPECT_EQ(Parts(), TLines{"iu"});
         EXPECT_EQ(Labels(), OnlyLabel(16, Ansi("秋")));
     }
@@ -499,7 +483,7 @@ TEST_F(TSchemeTest, AMissingChineseNameWithTrailByte5CIsLookedForInTheSchemeFold
     ASSERT_EQ(Ansi("運").back(), '\\');
     folder.Write("双拼方案/别的.txt", "iu=q\r\n");
     FillWithOldState();
-    form->FSchemeChoice = Ansi("運");
+    choice = Ansi("運");
     const AnsiString message = Load();
     EXPECT_NE(message.find(Ansi("找不到双拼方案文件“") + SchemeFile("運") + Ansi("”")),
               AnsiString::npos)
@@ -511,7 +495,7 @@ TEST_F(TSchemeTest, AMissingChineseNameWithTrailByte5CIsLookedForInTheSchemeFold
 // its two keys.
 TEST(SchemeCodeExplained, NamesEachPartAndItsKey)
 {
-    TLoadedScheme scheme;
+    TScheme scheme;
     TStringList lines;
     for (const char *line : {"ch=i", "zh=v", "uan=r", "uang=l", "ing=;", "a=a", "iu=q", "'ang=ah",
                              "'a=oa"})

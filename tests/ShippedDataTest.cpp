@@ -26,18 +26,18 @@
 
 namespace {
 
-struct TScheme
+struct TShippedScheme
 {
     const char *name; // UTF-8
     const char *id;   // for the test's name
 };
-const TScheme kSchemes[] = {
+const TShippedScheme kSchemes[] = {
     {"鹤氏双拼", "Heshi"},        {"自然码", "Ziranma"},           {"智能ABC", "ZhinengABC"},
     {"拼音加加", "Pinyinjiajia"}, {"中文之星", "Zhongwenzhixing"}, {"国标双拼", "Guobiao"},
     {"微软双拼", "Weiruan"},      {"搜狗双拼", "Sougou"},          {"紫光双拼", "Ziguang"},
 };
 
-void PrintTo(const TScheme &scheme, std::ostream *out)
+void PrintTo(const TShippedScheme &scheme, std::ostream *out)
 {
     *out << scheme.name;
 }
@@ -125,7 +125,7 @@ TEST(ShippedData, TheSchemeFolderHoldsTheNineSchemesAndNothingElse)
         EXPECT_TRUE(file.endsWith(QStringLiteral(".txt"))) << file.toStdString();
         names.insert(file.chopped(4).toStdString());
     }
-    for (const TScheme &scheme : kSchemes)
+    for (const TShippedScheme &scheme : kSchemes)
         expected.insert(scheme.name);
     EXPECT_EQ(names, expected);
 }
@@ -133,7 +133,7 @@ TEST(ShippedData, TheSchemeFolderHoldsTheNineSchemesAndNothingElse)
 TEST(ShippedData, TheTextFilesAreGbkWithCrLfLineEnds)
 {
     std::vector<QString> paths = {DataPath(QStringLiteral("py.txt"))};
-    for (const TScheme &scheme : kSchemes)
+    for (const TShippedScheme &scheme : kSchemes)
         paths.push_back(SchemePath(QString::fromUtf8(scheme.name)));
     for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());
@@ -172,7 +172,7 @@ TEST(ShippedData, BothKeyFacesAre70By70BitmapsThatDiffer)
 
 // Each shipped scheme, started as a user starts it: the shipped files beside the executable and the
 // scheme named in the settings file.
-class TShippedSchemeTest : public TWindowTest, public testing::WithParamInterface<TScheme>
+class TShippedSchemeTest : public TWindowTest, public testing::WithParamInterface<TShippedScheme>
 {
 };
 
@@ -185,9 +185,9 @@ TEST_P(TShippedSchemeTest, StartsAndGivesEverySyllableATwoKeyCode)
 
     ASSERT_TRUE(seam.Errors.empty()) << seam.Errors.front();
     EXPECT_EQ(form->Caption(), "Morvaunt - " + name);
-    ASSERT_EQ(form->FSyllables->Count(), 405);
-    for (int i = 0; i < form->FSyllables->Count(); ++i) {
-        const AnsiString &syllable = (*form->FSyllables)[i];
+    ASSERT_EQ(form->Trainer.Syllables().Count(), 405);
+    for (int i = 0; i < form->Trainer.Syllables().Count(); ++i) {
+        const AnsiString &syllable = (form->Trainer.Syllables())[i];
         const AnsiString code = form->CodeOf(syllable);
         EXPECT_TRUE(code.size() == 2 && IsLowerKey(code[0]) && IsLowerKey(code[1]))
             << syllable << " -> \"" << code << "\"";
@@ -195,22 +195,22 @@ TEST_P(TShippedSchemeTest, StartsAndGivesEverySyllableATwoKeyCode)
 
     // Every part line's key code is one lower-case letter or ;, as typed; the twelve syllables
     // without a consonant initial are given whole.
-    ASSERT_EQ(form->FParts->Count(), form->FPartKeys->Count());
-    for (int i = 0; i < form->FPartKeys->Count(); ++i) {
-        const AnsiString &key = (*form->FPartKeys)[i];
-        EXPECT_TRUE(key.size() == 1 && IsLowerKey(key[0])) << (*form->FParts)[i] << "=" << key;
+    ASSERT_EQ(form->Trainer.Scheme().Parts.Count(), form->Trainer.Scheme().PartKeys.Count());
+    for (int i = 0; i < form->Trainer.Scheme().PartKeys.Count(); ++i) {
+        const AnsiString &key = (form->Trainer.Scheme().PartKeys)[i];
+        EXPECT_TRUE(key.size() == 1 && IsLowerKey(key[0])) << (form->Trainer.Scheme().Parts)[i] << "=" << key;
     }
-    EXPECT_EQ(form->FWholeSyllables->Count(), 12);
+    EXPECT_EQ(form->Trainer.Scheme().Syllables.Count(), 12);
 
     // Every key that carries something has one Chinese character of GB 2312 level 1 as its label,
     // each a different one; the ; key only where the scheme uses it.
-    const bool semicolon = KB->FSemicolonKey;
-    EXPECT_EQ(semicolon, form->FParts->IndexOf("ing") >= 0 &&
-                             (*form->FPartKeys)[form->FParts->IndexOf("ing")] == ";");
+    const bool semicolon = form->KB->FSemicolonKey;
+    EXPECT_EQ(semicolon, form->Trainer.Scheme().Parts.IndexOf("ing") >= 0 &&
+                             (form->Trainer.Scheme().PartKeys)[form->Trainer.Scheme().Parts.IndexOf("ing")] == ";");
     std::set<AnsiString> labels;
     for (int slot = 0; slot < kKeyCount; ++slot) {
         SCOPED_TRACE(std::string(1, slot == kSemicolonSlot ? ';' : char('a' + slot)));
-        const AnsiString &label = KeyLabels[slot];
+        const AnsiString &label = form->Trainer.Scheme().Labels[slot];
         if (slot == kSemicolonSlot && !semicolon) {
             EXPECT_EQ(label, "");
             continue;
@@ -247,10 +247,10 @@ TEST_P(TShippedSchemeTest, EverySyllableGetsTheReferenceCode)
     folder.Write("Morvaunt.ini", Ansi("[常规]\r\n编码方案=") + FromUnicode(scheme) + "\r\n");
     StartWindow();
     ASSERT_TRUE(seam.Errors.empty()) << seam.Errors.front();
-    ASSERT_EQ(form->FSyllables->Count(), 405);
-    for (int i = 0; i < form->FSyllables->Count(); ++i) {
+    ASSERT_EQ(form->Trainer.Syllables().Count(), 405);
+    for (int i = 0; i < form->Trainer.Syllables().Count(); ++i) {
         const QString syllable = syllables[size_t(i)];
-        EXPECT_EQ(ToUnicode((*form->FSyllables)[i]), syllable) << "line " << i + 1;
+        EXPECT_EQ(ToUnicode((form->Trainer.Syllables())[i]), syllable) << "line " << i + 1;
         QString expected;
         if (whole.count(syllable)) {
             expected = whole[syllable];
@@ -268,6 +268,6 @@ TEST_P(TShippedSchemeTest, EverySyllableGetsTheReferenceCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, TShippedSchemeTest, testing::ValuesIn(kSchemes),
-                         [](const testing::TestParamInfo<TScheme> &info) {
+                         [](const testing::TestParamInfo<TShippedScheme> &info) {
                              return std::string(info.param.id);
                          });

@@ -202,7 +202,7 @@ TEST_F(TWindowTest, LoadsASchemeWrittenInUtf8)
     folder.Write("py.txt", "\xEF\xBB\xBFzhuang\r\n");
     StartWindow();
     EXPECT_TRUE(seam.Errors.empty()) << seam.Errors.front();
-    EXPECT_EQ(form->FSyllables->Count(), 1);
+    EXPECT_EQ(form->Trainer.Syllables().Count(), 1);
     EXPECT_EQ(form->Expected(), "vl");
-    EXPECT_EQ(KeyLabels[11], Ansi("两"));
+    EXPECT_EQ(form->Trainer.Scheme().Labels[11], Ansi("两"));
 }

@@ -28,25 +28,24 @@ TEST_F(TWindowTest, StartsWithTheDefaultSchemeAndWritesItBackAtClose)
 
     EXPECT_TRUE(seam.Errors.empty()) << seam.Errors.front();
     EXPECT_EQ(form->Caption(), Ansi("Morvaunt - 鹤氏双拼"));
-    EXPECT_EQ(form->FSyllables->Count(), 405);
+    EXPECT_EQ(form->Trainer.Syllables().Count(), 405);
     EXPECT_TRUE(form->Handle()->isVisible());
     EXPECT_TRUE(form->DoubleBuffered());
-    EXPECT_NE(KB, nullptr);
+    EXPECT_NE(form->KB, nullptr);
     EXPECT_EQ(folder.Settings(), "<missing>");
 
     // Showing the window again, after minimising it for instance, reloads nothing.
-    const TStringList *syllables = form->FSyllables.get();
-    const TKB *keyboard = KB;
+    const int schemeShown = form->Trainer.View().SchemeId;
+    const TKB *keyboard = form->KB.get();
     form->Handle()->showMinimized();
     form->Show();
-    EXPECT_EQ(form->FSyllables.get(), syllables);
-    EXPECT_EQ(KB, keyboard);
+    EXPECT_EQ(form->Trainer.View().SchemeId, schemeShown);
+    EXPECT_EQ(form->KB.get(), keyboard);
 
     form->Close();
     EXPECT_EQ(folder.Settings(), kNewSettings);
-    EXPECT_EQ(form->FSyllables, nullptr);
-    EXPECT_EQ(form->FParts, nullptr);
-    EXPECT_EQ(SettingsFile, nullptr);
+    EXPECT_FALSE(form->Trainer.Drilling());
+    EXPECT_EQ(form->Settings, nullptr);
 }
 
 TEST_F(TWindowTest, MissingSyllableListIsReportedAndTheWindowStillShowsAndCloses)
@@ -64,7 +63,7 @@ TEST_F(TWindowTest, MissingSyllableListIsReportedAndTheWindowStillShowsAndCloses
     EXPECT_EQ(form->lbl1.Caption(), "qiu");
     EXPECT_FALSE(form->lbl2.Visible());
     EXPECT_EQ(form->img1.Surface(), nullptr);
-    EXPECT_EQ(KB, nullptr);
+    EXPECT_EQ(form->KB, nullptr);
     EXPECT_TRUE(form->Handle()->isVisible());
 
     // Typing into a window whose start-up failed does nothing at all.
@@ -89,15 +88,13 @@ TEST_F(TWindowTest, FailedWriteAtCloseIsReportedAndTheWindowClosesAnyway)
     ASSERT_EQ(seam.Errors.size(), 1u);
     EXPECT_EQ(seam.Errors[0], Ansi("无法写入文件“") + folder.Path() + Ansi("Morvaunt.ini”。"));
     EXPECT_FALSE(form->Handle()->isVisible());
-    EXPECT_EQ(form->FSchemeLines, nullptr);
-    EXPECT_EQ(form->FPartKeys, nullptr);
+    EXPECT_FALSE(form->Trainer.Drilling());
 }
 
 TEST_F(TWindowTest, DesignMatchesTheLayout)
 {
     folder.CopyShippedData();
     form = std::make_unique<TfrmMain>();
-    EXPECT_EQ(frmMain, form.get());
     EXPECT_EQ(form->Caption(), "Morvaunt");
 
     QWidget *window = form->Handle();
@@ -140,7 +137,7 @@ TEST_F(TWindowTest, DesignMatchesTheLayout)
     EXPECT_EQ(items.back(), form->A1.Handle());
     EXPECT_EQ(items.back()->text(), QStringLiteral("关于(&A)"));
     // The hint modes: three exclusive choices, the first checked when nothing was chosen.
-    EXPECT_EQ(items[1], form->H1.Handle());
+    EXPECT_EQ(items[1], form->mnuHint.Handle());
     EXPECT_EQ(items[1]->text(), QStringLiteral("提示方式(&H)"));
     ASSERT_NE(items[1]->menu(), nullptr);
     const QList<QAction *> modes = items[1]->menu()->actions();
@@ -152,7 +149,7 @@ TEST_F(TWindowTest, DesignMatchesTheLayout)
         EXPECT_TRUE(modes[i]->isCheckable());
         EXPECT_EQ(modes[i]->isChecked(), i == 0);
     }
-    EXPECT_FALSE(form->lbl4.Visible()) << "no status before the first answer";
+    EXPECT_FALSE(form->lblStatus.Visible()) << "no status before the first answer";
 }
 
 // The program's menu wherever the right button is pressed, in the answer box too: the box's own

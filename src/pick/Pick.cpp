@@ -5,26 +5,32 @@
 #include <algorithm>
 #include <iterator>
 
+// The course draws weak first among the lines it unlocked.
+const TPickModeInfo kPickModes[4] = {
+    {TPickMode::Random, "随机", TPickMode::Random, false},
+    {TPickMode::WeakFirst, "薄弱优先", TPickMode::WeakFirst, false},
+    {TPickMode::Frequent, "常用优先", TPickMode::Frequent, false},
+    {TPickMode::Course, "课程", TPickMode::WeakFirst, true},
+};
+
+const TPickModeInfo &PickModeInfo(TPickMode mode)
+{
+    for (const TPickModeInfo &info : kPickModes)
+        if (info.Mode == mode)
+            return info;
+    return kPickModes[0];
+}
+
 AnsiString PickModeName(TPickMode mode)
 {
-    switch (mode) {
-    case TPickMode::WeakFirst:
-        return Ansi("薄弱优先");
-    case TPickMode::Frequent:
-        return Ansi("常用优先");
-    case TPickMode::Course:
-        return Ansi("课程");
-    case TPickMode::Random:
-        break;
-    }
-    return Ansi("随机");
+    return Ansi(PickModeInfo(mode).Name);
 }
 
 TPickMode PickModeOf(const AnsiString &name)
 {
-    for (TPickMode mode : {TPickMode::WeakFirst, TPickMode::Frequent, TPickMode::Course})
-        if (name == PickModeName(mode))
-            return mode;
+    for (const TPickModeInfo &info : kPickModes)
+        if (name == Ansi(info.Name))
+            return info.Mode;
     return TPickMode::Random;
 }
 

@@ -13,6 +13,18 @@ enum class TPickMode {
     Course,    // 课程: weak first among the keys unlocked so far (Course.h)
 };
 
+// Each mode as the menu lists it: its name (the menu's text and the settings file's value), the
+// mode the picker draws by, and whether the course narrows the lines it draws from.
+struct TPickModeInfo
+{
+    TPickMode Mode;
+    const char *Name;
+    TPickMode DrawsAs;
+    bool Course;
+};
+extern const TPickModeInfo kPickModes[4];
+const TPickModeInfo &PickModeInfo(TPickMode mode);
+
 // The mode's name as the settings file keeps it and the menu shows it.
 AnsiString PickModeName(TPickMode mode);
 // Random for a name that is no mode's, and for an empty one.

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "Names.h"
 #include "Scheme.h"
 #include "toolkit/Text.h"
 
 #include <vector>
-
-// How the next key is lit: at once, after two seconds without a key, or only after a wrong key.
-enum THintMode { hmImmediate = 0, hmDelayed = 1, hmAfterMiss = 2 };
 
 // A wrong key: in which slot of the code (0 first, 1 second), the key expected and the one pressed.
 struct TWrongKey
@@ -15,10 +13,6 @@ struct TWrongKey
     char Expected = 0;
     char Pressed = 0;
 };
-
-// What a wrong key names as pressed when the learner asked for the answer (Tab) instead: a miss of
-// the slot, but no key taken for the right one, so no confusion of keys.
-constexpr char kAnswerAsked = '\t';
 
 // One syllable from when it was shown until its right pair.
 struct TAttempt

@@ -1,7 +1,6 @@
 #include "record/Recorder.h"
 
 #include "record/RecordStore.h"
-#include "toolkit/Dialogs.h"
 #include "toolkit/Timer.h"
 
 #include <algorithm>
@@ -22,8 +21,9 @@ void TRecorder::Open(const AnsiString &fileName)
 TRecordStore *TRecorder::Store()
 {
     if (!FStore && !FFileName.empty())
-        FStore = std::make_unique<TRecordStore>(FFileName, [](const AnsiString &message) {
-            MessageBox(message, "", MB_OK | MB_ICONWARNING);
+        FStore = std::make_unique<TRecordStore>(FFileName, [this](const AnsiString &message) {
+            if (OnNotice)
+                OnNotice(message);
         });
     return FStore.get();
 }

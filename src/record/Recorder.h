@@ -22,8 +22,8 @@ public:
 
     // Names the file the answers go to. The store (and with it the database library) is opened
     // at its first use, the first answer or Store(): a session that answers nothing loads none of
-    // it. A file that cannot be used is reported once in a message box then, and the drill goes
-    // on unrecorded.
+    // it. A file that cannot be used is told once through OnNotice then, and the drill goes on
+    // unrecorded.
     void Open(const AnsiString &fileName);
     // Finishes the writes queued so far; the syllable on the screen is not recorded.
     void Close();
@@ -46,6 +46,9 @@ public:
     // The practice the attempts shown from now on come from (TAttempt::Practice).
     void SetPractice(int practice) { FPractice = practice; }
 
+    // What the learner is to be told of the record: it cannot be used, or cannot be written for a
+    // while. May come between events, from the store's retries.
+    std::function<void(const AnsiString &message)> OnNotice;
     // Called with each answer as it ends, whether or not it can be stored.
     std::function<void(const TAttempt &answer)> OnAnswer;
 

@@ -3,6 +3,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/LabelLine.h"
 #include "toolkit/Menus.h"
+#include "toolkit/Seam.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMoveEvent>
@@ -651,4 +653,64 @@ void TImage::FitSurface()
     FSurface->setDevicePixelRatio(ratio);
     FSurface->fill(Qt::white);
     FWidget->update();
+}
+
+namespace {
+
+// A label that goes away when clicked.
+class TNoticeWidget : public QLabel
+{
+public:
+    explicit TNoticeWidget(QWidget *parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setFocusPolicy(Qt::NoFocus);
+        setFrameShape(QFrame::Box);
+        setMargin(4);
+        setAutoFillBackground(true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, QColor(255, 250, 205));
+        colours.setColor(QPalette::WindowText, Qt::black);
+        setPalette(colours);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("单击关闭"));
+        hide();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        clear();
+        hide();
+    }
+};
+
+} // namespace
+
+TNoticeLine::TNoticeLine(TForm &owner) : TControl(new TNoticeWidget(owner.Handle())) {}
+
+void TNoticeLine::Tell(const AnsiString &text)
+{
+    if (Seam().Notice)
+        Seam().Notice(text);
+    auto *label = static_cast<QLabel *>(FWidget);
+    const QString line = ToUnicode(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    label->setText(label->isHidden() || label->text().isEmpty() ? line
+                                                                 : label->text() + '\n' + line);
+    label->resize(label->width(), label->heightForWidth(label->width()));
+    label->show();
+    label->raise();
+}
+
+AnsiString TNoticeLine::Caption() const
+{
+    return FromUnicode(static_cast<QLabel *>(FWidget)->text());
+}
+
+void TNoticeLine::Clear()
+{
+    static_cast<QLabel *>(FWidget)->clear();
+    FWidget->hide();
 }

@@ -106,6 +106,19 @@ public:
     void SetCaption(const AnsiString &caption);
 };
 
+// A note for the learner that asks no decision, shown in the window without a box: the keys go
+// on to the control that has them, and nothing waits for an answer. It stays until clicked, and
+// a later note is added under the ones shown.
+class TNoticeLine : public TControl
+{
+public:
+    explicit TNoticeLine(TForm &owner);
+    // Shows text under the notes shown, wrapped to the control's width.
+    void Tell(const AnsiString &text);
+    AnsiString Caption() const;
+    void Clear();
+};
+
 // A one-line edit box. OnChange runs synchronously inside whatever changed the text: typing,
 // deleting, pasting, and the program's own Clear and SetText, which leave nothing to undo.
 class TEdit : public TControl

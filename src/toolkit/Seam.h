@@ -24,6 +24,8 @@ struct TToolkitSeam
     // modally; returns its result (QDialog::Accepted or Rejected).
     std::function<int(QDialog &dialog)> Dialog;
     std::function<void()> Beep;
+    // Told each note shown in a window's notice line (NoticeLine.h); the note shows all the same.
+    std::function<void(const AnsiString &text)> Notice;
     AnsiString ExeFileName;
     // Returns a number from 0 to n - 1.
     std::function<std::uint32_t(std::uint32_t n)> Random;

@@ -2,9 +2,9 @@
 
 #include "toolkit/Dialogs.h"
 
-TPracticePart::TPracticePart(TForm &owner)
+TPracticePart::TPracticePart(TForm &owner, TPracticeRunner &runner)
     : Menu(owner), Syllables(owner), Words(owner), Text(owner), Separator(owner),
-      OpenText(owner), Row(owner), Note(owner), FOwner(owner)
+      OpenText(owner), Row(owner), Note(owner), FOwner(owner), FRunner(runner)
 {
     Menu.SetCaption(Ansi("练习内容(&W)"));
     for (const auto &[item, kind] :
@@ -28,25 +28,19 @@ TPracticePart::TPracticePart(TForm &owner)
     Note.SetVisible(false);
 }
 
-void TPracticePart::Load(const TIniFile &settings)
-{
-    Runner.Load(settings);
-    Check();
-}
-
 void TPracticePart::Check()
 {
-    (Kind() == TPracticeKind::Words  ? Words
-     : Kind() == TPracticeKind::Text ? Text
-                                     : Syllables)
+    (FRunner.Kind() == TPracticeKind::Words  ? Words
+     : FRunner.Kind() == TPracticeKind::Text ? Text
+                                             : Syllables)
         .SetChecked(true);
 }
 
 void TPracticePart::Choose(TPracticeKind kind)
 {
-    if (kind == Kind())
+    if (kind == FRunner.Kind())
         return;
-    Runner.Choose(kind, Settings ? Settings() : nullptr);
+    FRunner.Choose(kind, Settings ? Settings() : nullptr);
     if (OnChosen)
         OnChosen();
 }
@@ -58,47 +52,28 @@ void TPracticePart::OpenTextClick()
     if (!dialog.Execute())
         return;
     TIniFile *settings = Settings ? Settings() : nullptr;
-    if (!Runner.OpenText(dialog.FileName, settings))
+    if (!FRunner.OpenText(dialog.FileName, settings))
         return;
-    Runner.Choose(TPracticeKind::Text, settings);
+    FRunner.Choose(TPracticeKind::Text, settings);
     Check();
     if (OnChosen)
         OnChosen();
 }
 
-TPrompt TPracticePart::Next(TPickMode mode, long long draw, const TPracticeContext &context)
+void TPracticePart::Show(bool shown, int prompt, const std::vector<TPromptCell> &cells,
+                         int current, const AnsiString &note)
 {
-    TPracticeContext sized = context;
-    sized.Width = [this](const TPromptCell &cell) { return Row.CellWidth(cell); };
-    sized.Room = Row.Width();
-    TPracticeItem item = Runner.Next(mode, draw, sized, Settings ? Settings() : nullptr);
-    Check();
-    if (item.Prompt.empty())
-        return {};
-    FCellOf = std::move(item.CellOf);
-    Row.SetCells(std::move(item.Cells));
-    Row.SetVisible(true);
-    Note.SetCaption(item.Note);
-    Note.SetVisible(!item.Note.empty());
-    return std::move(item.Prompt);
-}
-
-void TPracticePart::Hide()
-{
-    Row.SetVisible(false);
-    Note.SetVisible(false);
-}
-
-void TPracticePart::Follow(const TDrill &drill)
-{
-    if (!Row.Visible())
+    if (!shown) {
+        Row.SetVisible(false);
+        Note.SetVisible(false);
         return;
-    Row.SetCurrent(drill.Active() && size_t(drill.At()) < FCellOf.size()
-                       ? FCellOf[size_t(drill.At())]
-                       : int(Row.Cells().size()));
-}
-
-void TPracticePart::Close()
-{
-    Runner.SavePlace(Settings ? Settings() : nullptr);
+    }
+    if (prompt != FPrompt || !Row.Visible()) {
+        FPrompt = prompt;
+        Row.SetCells(cells);
+        Row.SetVisible(true);
+        Note.SetCaption(note);
+        Note.SetVisible(!note.empty());
+    }
+    Row.SetCurrent(current);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Drill.h"
 #include "toolkit/Controls.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Menus.h"
@@ -9,12 +8,13 @@
 
 #include <functional>
 
-// The trainer window's part for words and text: the 练习内容 submenu, the row that shows a word or
-// a part of a text, the note on the text, and the practice behind them.
+// The trainer window's part for words and text: the 练习内容 submenu, and the row that shows a
+// word or a part of a text with the note on the text.
 class TPracticePart
 {
 public:
-    explicit TPracticePart(TForm &owner);
+    // The practice chosen is the runner's, which outlives the part.
+    TPracticePart(TForm &owner, TPracticeRunner &runner);
 
     TMenuItem Menu;      // what is practised, a submenu of:
     TMenuItem Syllables; // ... single syllables, the drill as it always was
@@ -24,33 +24,24 @@ public:
     TMenuItem OpenText; // ... choose the text
     TPromptView Row;
     TLabel Note;
-    TPracticeRunner Runner;
 
     // The learner chose another practice or text: the window asks the next prompt.
     std::function<void()> OnChosen;
     // The settings file while the window is open.
     std::function<TIniFile *()> Settings;
 
-    // The practice kept in the settings file.
-    void Load(const TIniFile &settings);
-    TPracticeKind Kind() const { return Runner.Kind(); }
-    // The next word or part of the text, shown in the row; an empty prompt in syllable practice,
-    // or when no word or text can be had (the menu then shows syllable practice).
-    TPrompt Next(TPickMode mode, long long draw, const TPracticeContext &context);
-    // Syllable practice shows its own row: this one is hidden.
-    void Hide();
-    // The row follows the drill: the syllable being answered stands out.
-    void Follow(const TDrill &drill);
-    // The prompt was typed through.
-    void Done() { Runner.Done(); }
-    // The window closes: the place in the text is kept.
-    void Close();
+    // The menu shows the practice in use.
+    void Check();
+    // Shows the row of a word or a text, prompt the number of the one asked; hidden under
+    // syllables.
+    void Show(bool shown, int prompt, const std::vector<TPromptCell> &cells, int current,
+              const AnsiString &note);
 
 private:
     void Choose(TPracticeKind kind);
     void OpenTextClick();
-    void Check();
 
     TForm &FOwner;
-    std::vector<int> FCellOf;
+    TPracticeRunner &FRunner;
+    int FPrompt = 0; // the prompt the row shows
 };

@@ -3,7 +3,6 @@
 #include "Names.h"
 #include "Paths.h"
 #include "words/TextFile.h"
-#include "toolkit/Dialogs.h"
 
 #include <map>
 #include <utility>
@@ -25,6 +24,12 @@ AnsiString ShippedText()
 }
 
 } // namespace
+
+void TPracticeRunner::Tell(const AnsiString &message)
+{
+    if (OnNotice)
+        OnNotice(message);
+}
 
 void TPracticeRunner::Load(const TIniFile &settings)
 {
@@ -49,7 +54,7 @@ bool TPracticeRunner::ReadTable()
         AnsiString message;
         if (!FTable->LoadFromFile(ProgramPaths().DataFile(kWordsFile), message)) {
             FTable.reset();
-            MessageBox(message + Ansi("\r\n改为练习音节。"), "", MB_OK | MB_ICONWARNING);
+            Tell(message + Ansi("\r\n改为练习音节。"));
         }
     }
     return FTable != nullptr;
@@ -65,11 +70,10 @@ void TPracticeRunner::ReadText()
         FShippedInUse = false;
     } else {
         if (!message.empty())
-            MessageBox(message + Ansi("\r\n改为练习程序自带的短文。"), "",
-                       MB_OK | MB_ICONWARNING);
+            Tell(message + Ansi("\r\n改为练习程序自带的短文。"));
         AnsiString shippedMessage;
         if (!LoadText(*FTable, ShippedText(), lines, shippedMessage)) {
-            MessageBox(shippedMessage, "", MB_OK | MB_ICONWARNING);
+            Tell(shippedMessage);
             lines.clear();
         }
     }
@@ -85,7 +89,7 @@ bool TPracticeRunner::OpenText(const AnsiString &fileName, TIniFile *settings)
     std::vector<TTextLine> lines;
     AnsiString message;
     if (!LoadText(*FTable, fileName, lines, message)) {
-        MessageBox(message, "", MB_OK | MB_ICONWARNING);
+        Tell(message);
         return false;
     }
     FTextFile = fileName;

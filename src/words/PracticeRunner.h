@@ -30,6 +30,8 @@ class TPracticeRunner
 {
 public:
     TWordPicker Words;
+    // What the learner is to be told: a word table or a text that cannot be used.
+    std::function<void(const AnsiString &message)> OnNotice;
 
     TPracticeKind Kind() const { return FKind; }
     // The kind kept in the settings file; reads nothing else.
@@ -53,6 +55,7 @@ public:
     void SavePlace(TIniFile *settings);
 
 private:
+    void Tell(const AnsiString &message);
     bool ReadTable();
     // The chosen text, or the shipped one when none is chosen or it cannot be used (told).
     void ReadText();
