@@ -4,6 +4,7 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 #include "toolkit/Gb18030.h"
+#include "words/Contexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -336,6 +337,7 @@ TTextLine ReadLine(const TWordTable &table, const AnsiString &text)
         i += length;
     }
     endRun(text.size());
+    ReadInContext(table, line);
     return line;
 }
 
