@@ -43,6 +43,7 @@ const TContextCase kCases[] = {
     {"出门前系上围巾", "系", "ji"},
     {"今天比昨天暖和", "暖和", "nuan huo"},
     {"他总是为别人着想", "着想", "zhuo xiang"},
+    {"飞机安全着陆了", "着陆", "zhuo lu"},
     {"冬天的被子太薄", "薄", "bao"},
 };
 
@@ -82,6 +83,22 @@ TEST_F(TContextsTest, EachRuleReadsItsRow)
         EXPECT_EQ(used.count(int(rule)), 1u)
             << "no row for the rule of " << ContextRules()[rule].Text << " "
             << ContextRules()[rule].Reading;
+}
+
+// A word the rules read alike wherever it stands is practised in that reading too.
+TEST_F(TContextsTest, WordsTakeTheReadingTheyHaveAnywhere)
+{
+    bool warm = false;
+    for (const TWordEntry *word : PracticeWords(table)) {
+        if (word->Text == Ansi("暖和")) {
+            EXPECT_EQ(word->Syllables, "nuan huo");
+            EXPECT_FALSE(warm) << "asked twice";
+            warm = true;
+        }
+    }
+    EXPECT_TRUE(warm);
+    EXPECT_EQ(ReadingAnywhere(table, Ansi("着想"))->Syllables, "zhuo xiang");
+    EXPECT_EQ(ReadingAnywhere(table, Ansi("还")), nullptr); // its rules all need a context
 }
 
 // Where no rule holds, a character keeps its most weighted reading.

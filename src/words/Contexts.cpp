@@ -46,6 +46,7 @@ const TContextRule kRules[] = {
     // Words the dictionary weighs wrong wherever they stand.
     {"暖和", "nuan huo"},
     {"着想", "zhuo xiang"},
+    {"着陆", "zhuo lu"},
     // 薄 is bao (thin) after a degree.
     {"薄", "bao", "很|太|更|最|好|真|挺|这么|那么|有点|比较|特别|非常"},
 };
@@ -107,6 +108,20 @@ bool EndsDoubled(const AnsiString &text)
     return n >= 8 && text.compare(n - 4, 4, text, n - 8, 4) == 0;
 }
 
+// The rules in program text, converted once.
+const std::vector<TRule> &Rules()
+{
+    static const std::vector<TRule> rules = [] {
+        std::vector<TRule> all;
+        for (const TContextRule &rule : kRules)
+            all.push_back({Ansi(rule.Text), rule.Reading, Alternatives(rule.Before, true),
+                           Alternatives(rule.After, true), Alternatives(rule.BeforeTag, false),
+                           Alternatives(rule.AfterTag, false), rule.AtEnd, rule.Doubled});
+        return all;
+    }();
+    return rules;
+}
+
 } // namespace
 
 const std::vector<TContextRule> &ContextRules()
@@ -117,14 +132,7 @@ const std::vector<TContextRule> &ContextRules()
 
 int ContextRuleOf(const TTextLine &line, size_t i)
 {
-    static const std::vector<TRule> rules = [] {
-        std::vector<TRule> all;
-        for (const TContextRule &rule : kRules)
-            all.push_back({Ansi(rule.Text), rule.Reading, Alternatives(rule.Before, true),
-                           Alternatives(rule.After, true), Alternatives(rule.BeforeTag, false),
-                           Alternatives(rule.AfterTag, false), rule.AtEnd, rule.Doubled});
-        return all;
-    }();
+    const std::vector<TRule> &rules = Rules();
     const std::vector<TTextPiece> &pieces = line.Pieces;
     const auto chinese = [&](size_t k) { return pieces[k].Reading != nullptr; };
     if (i >= pieces.size() || !chinese(i) || pieces[i].Length > 8)
@@ -154,6 +162,15 @@ int ContextRuleOf(const TTextLine &line, size_t i)
             return int(r);
     }
     return -1;
+}
+
+const TWordEntry *ReadingAnywhere(const TWordTable &table, const AnsiString &text)
+{
+    for (const TRule &rule : Rules())
+        if (rule.Text == text && rule.Before.empty() && rule.After.empty() &&
+            rule.BeforeTag.empty() && rule.AfterTag.empty() && !rule.AtEnd && !rule.Doubled)
+            return table.Find(text, rule.Reading);
+    return nullptr;
 }
 
 void ReadInContext(const TWordTable &table, TTextLine &line)

@@ -26,6 +26,10 @@ const std::vector<TContextRule> &ContextRules();
 // The index in ContextRules of the rule that holds for line's piece i, or -1 when none does.
 int ContextRuleOf(const TTextLine &line, size_t i);
 
+// The reading a rule without conditions gives text wherever it stands, from table; nullptr when
+// no such rule names text or the table lacks its reading.
+const TWordEntry *ReadingAnywhere(const TWordTable &table, const AnsiString &text);
+
 // Reads line's pieces again by the rules, each reading taken from table (a rule whose reading the
 // table lacks changes nothing).
 void ReadInContext(const TWordTable &table, TTextLine &line);

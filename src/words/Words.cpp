@@ -251,11 +251,20 @@ const TWordEntry *TWordTable::Find(const AnsiString &text, const AnsiString &syl
 std::vector<const TWordEntry *> PracticeWords(const TWordTable &table)
 {
     std::vector<const TWordEntry *> words;
-    for (const TWordEntry &entry : table.Entries())
-        if (entry.Text.size() >= 4 && // two characters or more, each two bytes
-            (!table.HasFrequencies() ||
-             (entry.Frequency >= kLeastWordFrequency && table.Find(entry.Text) == &entry)))
+    for (const TWordEntry &entry : table.Entries()) {
+        if (entry.Text.size() < 4) // two characters or more, each two bytes
+            continue;
+        if (!table.HasFrequencies()) {
             words.push_back(&entry);
+            continue;
+        }
+        // The reading the word has in running text: where a rule gives it one wherever it
+        // stands, that one, else its most weighted.
+        const TWordEntry *anywhere = ReadingAnywhere(table, entry.Text);
+        if (entry.Frequency >= kLeastWordFrequency &&
+            (anywhere ? anywhere : table.Find(entry.Text)) == &entry)
+            words.push_back(&entry);
+    }
     // The most common first; the file's order among equals.
     std::stable_sort(words.begin(), words.end(), [](const TWordEntry *a, const TWordEntry *b) {
         return a->Common > b->Common;
