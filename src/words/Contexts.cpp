@@ -1,5 +1,6 @@
 #include "words/Contexts.h"
 
+#include <array>
 #include <iterator>
 #include <string_view>
 
@@ -133,9 +134,17 @@ const std::vector<TContextRule> &ContextRules()
 int ContextRuleOf(const TTextLine &line, size_t i)
 {
     const std::vector<TRule> &rules = Rules();
+    // Most pieces are no rule's text: their first byte tells at once.
+    static const std::array<bool, 256> firstBytes = [&rules] {
+        std::array<bool, 256> bytes{};
+        for (const TRule &rule : rules)
+            bytes[static_cast<unsigned char>(rule.Text[0])] = true;
+        return bytes;
+    }();
     const std::vector<TTextPiece> &pieces = line.Pieces;
     const auto chinese = [&](size_t k) { return pieces[k].Reading != nullptr; };
-    if (i >= pieces.size() || !chinese(i) || pieces[i].Length > 8)
+    if (i >= pieces.size() || !chinese(i) || pieces[i].Length > 8 ||
+        !firstBytes[static_cast<unsigned char>(line.Text[pieces[i].Start])])
         return -1;
     const TTextPiece &piece = pieces[i];
     AnsiString before, after, tagBefore, tagAfter;
