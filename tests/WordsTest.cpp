@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,27 @@ TEST_F(TWordsTest, FrequenciesInRunningTextCutAndChooseTheWords)
     for (const TWordEntry *word : PracticeWords(table))
         words.push_back(ToUnicode(word->Text).toStdString());
     EXPECT_EQ(words, (std::vector<std::string>{"银行", "太有"}));
+}
+
+// The shipped table practises words of running text, not an input method's phrases.
+TEST(ShippedWords, WordsArePractisedAndFragmentsAreNot)
+{
+    TWordTable table;
+    AnsiString message;
+    ASSERT_TRUE(table.LoadFromFile(MORVAUNT_DATA_DIR "words.txt", message)) << message;
+    ASSERT_TRUE(table.HasFrequencies());
+    std::vector<const TWordEntry *> words = PracticeWords(table);
+    ASSERT_GE(words.size(), 20000u);
+    words.resize(20000);
+    std::set<AnsiString> asked;
+    for (const TWordEntry *word : words)
+        asked.insert(word->Text);
+    for (const char *fragment :
+         {"太有", "好累", "给个", "其所", "只看", "不开", "也能", "将向", "与您", "但他们"})
+        EXPECT_EQ(asked.count(Ansi(fragment)), 0u) << fragment;
+    for (const char *word : {"我们", "银行", "打扫", "邻居", "长城", "学习"})
+        EXPECT_EQ(asked.count(Ansi(word)), 1u) << word;
+    EXPECT_EQ(ToUnicode(words.front()->Text).toStdString(), "一个"); // the most frequent
 }
 
 // Readings checked by hand against a dictionary.
