@@ -45,6 +45,10 @@ struct TOptions
                                            "以制表符分隔：文字、拼音音节、在方案 NAME 中的编码；"
                                            "不是汉字的部分后两项为空。用法：--text FILE NAME。"),
                             QStringLiteral("FILE")};
+    QCommandLineOption Words{QStringLiteral("words"),
+                             QStringLiteral("“词语”练习所出的词，在方案 NAME 下，常用的在前，"
+                                            "每个词一行，以制表符分隔：词、拼音音节、编码。"),
+                             QStringLiteral("NAME")};
 };
 
 // The parser with the options added; help and version too.
@@ -62,6 +66,7 @@ std::unique_ptr<QCommandLineParser> MakeParser(const TOptions &options)
     parser->addOption(options.Check);
     parser->addOption(options.Stats);
     parser->addOption(options.Text);
+    parser->addOption(options.Words);
     return parser;
 }
 
@@ -177,16 +182,19 @@ std::optional<int> RunCommandLine(const QStringList &arguments, std::ostream &ou
     const bool check = parser->isSet(options.Check);
     const bool stats = parser->isSet(options.Stats);
     const bool text = parser->isSet(options.Text);
+    const bool words = parser->isSet(options.Words);
     // --text FILE NAME takes the scheme's name after the file; no other option takes more.
-    if (int(codes) + int(check) + int(stats) + int(text) != 1 ||
+    if (int(codes) + int(check) + int(stats) + int(text) + int(words) != 1 ||
         parser->positionalArguments().size() != (text ? 1 : 0)) {
-        WriteUtf8(err, QStringLiteral("只能给一个选项：--codes NAME、--check NAME、--stats NAME "
-                                      "或 --text FILE NAME。用 --help 查看用法。\n"));
+        WriteUtf8(err, QStringLiteral("只能给一个选项：--codes NAME、--check NAME、--stats NAME、"
+                                      "--words NAME 或 --text FILE NAME。用 --help 查看用法。\n"));
         return 2;
     }
     if (text)
         return PrintTextWords(FromUnicode(parser->value(options.Text)),
                               SchemeName(parser->positionalArguments().first()), out, err);
+    if (words)
+        return PrintPracticeWords(SchemeName(parser->value(options.Words)), out, err);
     if (stats)
         return PrintStats(SchemeName(parser->value(options.Stats)), out, err);
     TStringList lines;

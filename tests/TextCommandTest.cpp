@@ -107,8 +107,8 @@ TEST_F(TTextCommandTest, WhatCannotBeReadEndsWithTwoAndItsMessage)
 
 TEST_F(TTextCommandTest, TakesAFileAndASchemeName)
 {
-    const char *const usage = "只能给一个选项：--codes NAME、--check NAME、--stats NAME 或 "
-                              "--text FILE NAME。用 --help 查看用法。\n";
+    const char *const usage = "只能给一个选项：--codes NAME、--check NAME、--stats NAME、"
+                              "--words NAME 或 --text FILE NAME。用 --help 查看用法。\n";
     for (const QStringList &arguments :
          {QStringList{QStringLiteral("--text"), QStringLiteral("a.txt")},
           QStringList{QStringLiteral("--text"), QStringLiteral("a.txt"), QStringLiteral("x"),
@@ -121,6 +121,28 @@ TEST_F(TTextCommandTest, TakesAFileAndASchemeName)
     EXPECT_EQ(Run({QStringLiteral("--text")}), 2);
     EXPECT_EQ(Run({QStringLiteral("--help")}), 0);
     EXPECT_NE(out.find("--text <FILE>"), std::string::npos) << out;
+}
+
+TEST_F(TTextCommandTest, WordsAreTheMostCommonFirstWithTheirCodes)
+{
+    folder.Write("words.txt", Ansi("行=xing=300=22128=zg\r\n行走=xing zou=160=1629=v\r\n"
+                                   "银行=yin hang=200=21172=n\r\n银行=yin xing=3=21172=n\r\n"
+                                   "太有=tai you=449=3=d\r\n长城=chang cheng=20=2238=ns\r\n"));
+    EXPECT_EQ(Run({QStringLiteral("--words"), QStringLiteral("鹤氏双拼")}), 0);
+    EXPECT_EQ(out, "银行\tyin hang\tyb hh\n"
+                   "长城\tchang cheng\tih ig\n"
+                   "行走\txing zou\txk zz\n");
+    EXPECT_EQ(err, "");
+    // A word with a syllable the scheme gives no two keys is not asked, so not listed.
+    folder.Write("双拼方案/缺韵母.txt", Ansi("ou=b\r\n"));
+    EXPECT_EQ(Run({QStringLiteral("--words"), QStringLiteral("缺韵母")}), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Run({QStringLiteral("--words"), QStringLiteral("没有这个方案")}), 2);
+    EXPECT_NE(err.find(Name("双拼方案/没有这个方案.txt")), std::string::npos) << err;
+    folder.Remove("words.txt");
+    EXPECT_EQ(Run({QStringLiteral("--words"), QStringLiteral("鹤氏双拼")}), 2);
+    EXPECT_EQ(err, "找不到词库“" + Name("words.txt") + "”。\n");
+    EXPECT_EQ(Run({QStringLiteral("--words")}), 2);
 }
 
 // The built program on the shipped table and the shipped short text.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -102,6 +103,51 @@ TEST(WordTool, TableIsGbkLines)
     const std::vector<TWordLine> table = {{"银行", "yin hang", 21172}, {"〇", "ling", 0}};
     EXPECT_EQ(FormatWordTable(table),
               Gbk("银行") + "=yin hang=21172\r\n" + Gbk("〇") + "=ling=0\r\n");
+}
+
+TEST(WordTool, RunningWordsGiveFrequencyAndTag)
+{
+    // jieba's dict.txt: word, frequency, part of speech; a line without a tag, and broken ones.
+    std::istringstream list("银行 21172 n\n太有 3 d\n行 22128 zg\n长 40281\n"
+                            "坏 x n\n\n好累 3 v\r\n");
+    const std::map<std::string, TRunningWord> words = ReadRunningWords(list);
+    ASSERT_EQ(words.size(), 5u);
+    EXPECT_EQ(words.at("银行").Frequency, 21172);
+    EXPECT_EQ(words.at("银行").Tag, "n");
+    EXPECT_EQ(words.at("长").Tag, "");
+    EXPECT_EQ(words.at("好累").Tag, "v");
+    EXPECT_EQ(words.count("坏"), 0u);
+}
+
+TEST(WordTool, EveryLineKeepsItsReadingAndTakesTheListsFrequency)
+{
+    const std::map<std::string, TRunningWord> words = {
+        {"银行", {21172, "n"}}, {"太有", {3, "d"}}, {"行", {22128, "zg"}}};
+    const std::vector<TWordLine> table = AddRunningWords(
+        {{"太有", "tai you", 449}, {"行", "xing", 35822}, {"银行", "yin hang", 21172},
+         {"行", "hang", 3209}, {"给个", "gei ge", 500}},
+        words);
+    ASSERT_EQ(table.size(), 5u);
+    const struct
+    {
+        const char *text, *syllables;
+        long long weight, frequency;
+        const char *tag;
+    } expected[] = {
+        {"行", "xing", 35822, 22128, "zg"}, {"行", "hang", 3209, 22128, "zg"},
+        {"银行", "yin hang", 21172, 21172, "n"}, {"太有", "tai you", 449, 3, "d"},
+        {"给个", "gei ge", 500, 0, ""}, // the list lacks it
+    };
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].Text, expected[i].text) << i;
+        EXPECT_EQ(table[i].Syllables, expected[i].syllables) << i;
+        EXPECT_EQ(table[i].Weight, expected[i].weight) << i;
+        EXPECT_EQ(table[i].Frequency, expected[i].frequency) << i;
+        EXPECT_EQ(table[i].Tag, expected[i].tag) << i;
+    }
+    std::vector<TWordLine> one = {table[0], table[4]};
+    EXPECT_EQ(FormatWordTable(one),
+              Gbk("行") + "=xing=35822=22128=zg\r\n" + Gbk("给个") + "=gei ge=500=0=\r\n");
 }
 
 } // namespace

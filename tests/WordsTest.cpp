@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,10 @@ TEST_F(TWordsTest, BrokenTableIsRefusedWhole)
         {Ansi("中华人民共=zhong hua ren min gong=5\r\n"), "”第 1 行有误。"}, // five characters
         {Ansi("OK=ou=5\r\n"), "”第 1 行有误。"},
         {Ansi("，=dou=5\r\n"), "”第 1 行有误。"},
+        {Ansi("行=xing=5=7\r\n"), "”第 1 行有误。"},           // a frequency without its tag
+        {Ansi("行=xing=5=7=v=x\r\n"), "”第 1 行有误。"},       // six fields
+        {Ansi("行=xing=5=seven=v\r\n"), "”第 1 行有误。"},
+        {Ansi("行=xing=5=7=V\r\n"), "”第 1 行有误。"},
         {"\r\n\r\n", "”是空的。"},
     };
     for (const auto &c : cases) {
@@ -168,6 +173,60 @@ TEST_F(TWordsTest, BrokenTableIsRefusedWhole)
     EXPECT_FALSE(table.LoadFromFile(TempName(dir, "none.txt"), message));
     EXPECT_EQ(ToUnicode(message).toStdString(),
               "找不到词库“" + ToUnicode(TempName(dir, "none.txt")).toStdString() + "”。");
+}
+
+// A table with frequencies in running text, as the tool writes it from both dictionaries.
+const char kRunningTable[] = "太=tai=200=50000=d\r\n有=you=900=300000=v\r\n"
+                             "太有=tai you=449=3=d\r\n好=hao=800=100000=a\r\n"
+                             "累=lei=90=5000=a\r\n好累=hao lei=901=0=\r\n"
+                             "朝阳=chao yang=719=767=ns\r\n朝阳=zhao yang=386=767=ns\r\n"
+                             "银行=yin hang=21172=21172=n\r\n其所=qi suo=600=9=i\r\n"
+                             "就是=jiu shi=5000=10=d\r\n";
+
+TEST_F(TWordsTest, FrequenciesInRunningTextCutAndChooseTheWords)
+{
+    ASSERT_TRUE(Load(Ansi(kRunningTable))) << message;
+    EXPECT_TRUE(table.HasFrequencies());
+    // A phrase of the input method's weighs its few occurrences, not its weight.
+    EXPECT_EQ(Show(Line("太有")), "太:tai | 有:you");
+    EXPECT_EQ(Show(Line("好累")), "好:hao | 累:lei");
+    EXPECT_EQ(table.Find(Ansi("朝阳"), "zhao yang")->Weight, 386);
+    EXPECT_EQ(table.Find(Ansi("朝阳"), "xxx"), nullptr);
+    // Words running text has at least ten times, each once in its most weighted reading, the most
+    // frequent first.
+    std::vector<std::string> words;
+    for (const TWordEntry *word : PracticeWords(table))
+        words.push_back(ToUnicode(word->Text + "=" + word->Syllables).toStdString());
+    EXPECT_EQ(words, (std::vector<std::string>{"银行=yin hang", "朝阳=chao yang", "就是=jiu shi"}));
+
+    // A table without frequencies practises every word by its weight, as ever.
+    ASSERT_TRUE(Load(Ansi("太有=tai you=449\r\n银行=yin hang=21172\r\n行=xing=3\r\n")));
+    EXPECT_FALSE(table.HasFrequencies());
+    words.clear();
+    for (const TWordEntry *word : PracticeWords(table))
+        words.push_back(ToUnicode(word->Text).toStdString());
+    EXPECT_EQ(words, (std::vector<std::string>{"银行", "太有"}));
+}
+
+// The shipped table practises words of running text, not an input method's phrases.
+TEST(ShippedWords, WordsArePractisedAndFragmentsAreNot)
+{
+    TWordTable table;
+    AnsiString message;
+    ASSERT_TRUE(table.LoadFromFile(MORVAUNT_DATA_DIR "words.txt", message)) << message;
+    ASSERT_TRUE(table.HasFrequencies());
+    std::vector<const TWordEntry *> words = PracticeWords(table);
+    ASSERT_GE(words.size(), 20000u);
+    words.resize(20000);
+    std::set<AnsiString> asked;
+    for (const TWordEntry *word : words)
+        asked.insert(word->Text);
+    for (const char *fragment :
+         {"太有", "好累", "给个", "其所", "只看", "不开", "也能", "将向", "与您", "但他们"})
+        EXPECT_EQ(asked.count(Ansi(fragment)), 0u) << fragment;
+    for (const char *word : {"我们", "银行", "打扫", "邻居", "长城", "学习"})
+        EXPECT_EQ(asked.count(Ansi(word)), 1u) << word;
+    EXPECT_EQ(ToUnicode(words.front()->Text).toStdString(), "一个"); // the most frequent
 }
 
 // Readings checked by hand against a dictionary.

@@ -57,14 +57,7 @@ void TWordPicker::Reset(const TWordTable &table,
 {
     FWords.clear();
     FLast = -1;
-    std::vector<const TWordEntry *> words;
-    for (const TWordEntry &entry : table.Entries())
-        if (entry.Text.size() >= 4) // two characters or more, each two bytes
-            words.push_back(&entry);
-    // The most weighted first; the file's order among equals.
-    std::stable_sort(words.begin(), words.end(), [](const TWordEntry *a, const TWordEntry *b) {
-        return a->Weight > b->Weight;
-    });
+    std::vector<const TWordEntry *> words = PracticeWords(table);
     if (words.size() > kWordsAsked)
         words.resize(kWordsAsked);
     for (const TWordEntry *entry : words) {
@@ -113,7 +106,7 @@ void TWordPicker::Weights(TPickMode mode, long long draw, int answerable,
         ++allowed;
         double weight = 1;
         if (mode == TPickMode::Frequent) {
-            weight = double(word.Entry->Weight) + 1;
+            weight = double(word.Entry->Common) + 1;
         } else if (mode == TPickMode::WeakFirst) {
             double sum = 0;
             for (int line : word.Lines)

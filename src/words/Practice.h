@@ -38,8 +38,8 @@ struct TPracticeItem
     AnsiString Note; // said once with the item, as when a text starts over
 };
 
-// How many of the table's words are asked: the most common, by their weight in the dictionary.
-// 20,000 reach down to words as everyday as 打扫 and 邻居; below them the table grows rare.
+// How many of the table's words are asked: the most common (PracticeWords). 20,000 reach down to
+// words as everyday as 打扫 and 邻居; below them the table grows rare.
 constexpr size_t kWordsAsked = 20000;
 
 // Chooses the next word among the table's most common, each of whose syllables the scheme types
@@ -53,8 +53,8 @@ public:
     // The record's knowledge of a line, for the weak-first pick; unset: nothing is known.
     std::function<TWeakInfo(int line)> Weak;
 
-    // Takes the words of table (which must outlive the picker) of two to four characters, the
-    // kWordsAsked most weighted, and of them those whose every syllable lineOf gives a line (the
+    // Takes the words of table (which must outlive the picker) that PracticeWords gives, the
+    // kWordsAsked most common, and of them those whose every syllable lineOf gives a line (the
     // answerable line of py.txt, or -1 for a syllable without a two-key code).
     void Reset(const TWordTable &table, const std::function<int(const AnsiString &)> &lineOf);
     size_t Count() const { return FWords.size(); }
@@ -62,7 +62,7 @@ public:
     const std::vector<int> &Lines(size_t i) const { return FWords[i].Lines; }
 
     // Each word's weight under the mode at draw number draw among answerable lines: 随机 1,
-    // 常用优先 the word's weight, 薄弱优先 the mean of its syllables' weak-first weights (a
+    // 常用优先 how common the word is, 薄弱优先 the mean of its syllables' weak-first weights (a
     // word's need is the mean need of its syllables); 0 for a word the filter leaves out, and
     // for the word just asked when another can be.
     void Weights(TPickMode mode, long long draw, int answerable, std::vector<double> &weights);

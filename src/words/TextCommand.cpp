@@ -5,6 +5,7 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 #include "toolkit/StringList.h"
+#include "words/Practice.h"
 #include "words/TextFile.h"
 #include "words/Words.h"
 
@@ -83,6 +84,56 @@ int PrintTextWords(const AnsiString &fileName, const AnsiString &schemeName, std
             }
             text += '\n';
         }
+    }
+    const QByteArray utf8 = ToUnicode(text).toUtf8();
+    out.write(utf8.constData(), std::streamsize(utf8.size()));
+    out.flush();
+    return 0;
+}
+
+int PrintPracticeWords(const AnsiString &schemeName, std::ostream &out, std::ostream &err)
+{
+    TWordTable table;
+    AnsiString message;
+    if (!table.LoadFromFile(ProgramPaths().DataFile(kWordsFile), message)) {
+        WriteMessage(err, message);
+        return 2;
+    }
+    std::vector<const TWordEntry *> words = PracticeWords(table);
+    if (words.size() > kWordsAsked)
+        words.resize(kWordsAsked);
+    std::unordered_map<AnsiString, AnsiString> codes;
+    for (const TWordEntry *word : words) {
+        TTextPiece piece;
+        piece.Reading = word;
+        for (const AnsiString &syllable : SyllablesOf(piece))
+            codes[syllable];
+    }
+    TStringList all;
+    for (const auto &entry : codes)
+        all.Add(entry.first);
+    try {
+        const std::vector<AnsiString> found = CodesOf(schemeName, all);
+        for (int i = 0; i < all.Count(); ++i)
+            codes[all[i]] = found[size_t(i)];
+    } catch (const Exception &e) {
+        WriteMessage(err, e.Message());
+        return 2;
+    }
+    AnsiString text;
+    for (const TWordEntry *word : words) {
+        TTextPiece piece;
+        piece.Reading = word;
+        AnsiString keys;
+        bool typed = true;
+        for (const AnsiString &syllable : SyllablesOf(piece)) {
+            const AnsiString &code = codes[syllable];
+            typed = typed && !code.empty();
+            keys += (keys.empty() ? "" : " ") + code;
+        }
+        // As under 词语: a word with a syllable the scheme gives no two keys is not asked.
+        if (typed)
+            text += word->Text + '\t' + word->Syllables + '\t' + keys + '\n';
     }
     const QByteArray utf8 = ToUnicode(text).toUtf8();
     out.write(utf8.constData(), std::streamsize(utf8.size()));

@@ -4,6 +4,7 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 #include "toolkit/Gb18030.h"
+#include "words/Contexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,13 @@ bool ParseWeight(std::string_view text, long long &weight)
     return true;
 }
 
+// A part of speech: up to eight small letters, or none.
+bool IsTag(std::string_view text)
+{
+    return text.size() <= 8 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 // The number of characters of text when it is one to four Chinese characters of two bytes each,
 // else 0.
 size_t ChineseCharacters(std::string_view text)
@@ -113,7 +121,9 @@ bool TWordTable::LoadFromFile(const AnsiString &fileName, AnsiString &message)
 {
     FSlots.clear();
     FEntries.clear();
+    FNext.clear();
     FUnknownScore = 0;
+    FHasFrequencies = false;
     AnsiString bytes;
     try {
         bytes = TextOfFile(ReadFileBytes(fileName));
@@ -135,19 +145,29 @@ bool TWordTable::LoadFromFile(const AnsiString &fileName, AnsiString &message)
             line.remove_suffix(1);
         if (line.empty())
             continue;
-        const size_t first = line.find('='), second = line.find('=', first + 1);
+        // text=syllables=weight, and optionally =frequency=tag.
+        std::string_view fields[6];
+        size_t count = 0;
+        for (size_t at = 0; count < 6;) {
+            const size_t end = line.find('=', at);
+            fields[count++] = line.substr(at, end == std::string_view::npos ? end : end - at);
+            if (end == std::string_view::npos)
+                break;
+            at = end + 1;
+        }
         TWordEntry entry;
-        const size_t characters =
-            first == std::string_view::npos ? 0 : ChineseCharacters(line.substr(0, first));
-        if (characters == 0 || second == std::string_view::npos ||
-            !IsSyllables(line.substr(first + 1, second - first - 1), characters) ||
-            !ParseWeight(line.substr(second + 1), entry.Weight)) {
+        const size_t characters = count >= 3 ? ChineseCharacters(fields[0]) : 0;
+        if (characters == 0 || (count != 3 && count != 5) ||
+            !IsSyllables(fields[1], characters) || !ParseWeight(fields[2], entry.Weight) ||
+            (count == 5 && (!ParseWeight(fields[3], entry.Frequency) || !IsTag(fields[4])))) {
             message = Ansi("词库“") + fileName + Ansi("”第 ") + std::to_string(number) +
                       Ansi(" 行有误。");
             return false;
         }
-        entry.Text.assign(line.substr(0, first));
-        entry.Syllables.assign(line.substr(first + 1, second - first - 1));
+        entry.Text.assign(fields[0]);
+        entry.Syllables.assign(fields[1]);
+        entry.Tag.assign(count == 5 ? fields[4] : std::string_view());
+        FHasFrequencies = FHasFrequencies || count == 5;
         entries.push_back(std::move(entry));
     }
     if (entries.empty()) {
@@ -155,27 +175,42 @@ bool TWordTable::LoadFromFile(const AnsiString &fileName, AnsiString &message)
         return false;
     }
 
-    // Each text's weights together first, then their share of all weights.
+    // Each text's weights together first (or its frequency, which all its lines give alike), then
+    // their share of all weights.
     size_t size = 1;
     while (size < 2 * entries.size())
         size *= 2;
     FSlots.assign(size, TSlot());
+    FNext.assign(entries.size(), kNone);
+    std::vector<std::uint32_t> last(size, kNone); // by slot: its text's last reading so far
     double total = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const double weight = double(entries[i].Weight) + 1;
-        total += weight;
-        const std::uint64_t key = Pack(entries[i].Text.data(), entries[i].Text.size());
+        TWordEntry &entry = entries[i];
+        if (FHasFrequencies && entry.Frequency < 0)
+            entry.Frequency = 0;
+        entry.Common = FHasFrequencies ? entry.Frequency : entry.Weight;
+        const double weight = double(entry.Common) + 1;
+        const std::uint64_t key = Pack(entry.Text.data(), entry.Text.size());
         size_t at = SlotOf(key, FSlots.size());
         while (FSlots[at].Key != 0 && FSlots[at].Key != key)
             at = (at + 1) & (FSlots.size() - 1);
         TSlot &slot = FSlots[at];
         if (slot.Key == 0) {
-            slot = {key, std::uint32_t(i), weight};
+            slot = {key, std::uint32_t(i), std::uint32_t(i), weight};
+            total += weight;
         } else {
-            slot.Score += weight;
-            if (entries[i].Weight > entries[slot.Entry].Weight)
+            if (!FHasFrequencies) {
+                slot.Score += weight;
+                total += weight;
+            } else if (weight > slot.Score) {
+                total += weight - slot.Score;
+                slot.Score = weight;
+            }
+            FNext[last[at]] = std::uint32_t(i);
+            if (entry.Weight > entries[slot.Entry].Weight)
                 slot.Entry = std::uint32_t(i);
         }
+        last[at] = std::uint32_t(i);
     }
     for (TSlot &slot : FSlots)
         if (slot.Key != 0)
@@ -202,6 +237,39 @@ const TWordEntry *TWordTable::Find(const AnsiString &text) const
 {
     const TSlot *slot = Slot(text.data(), text.size());
     return slot ? &FEntries[slot->Entry] : nullptr;
+}
+
+const TWordEntry *TWordTable::Find(const AnsiString &text, const AnsiString &syllables) const
+{
+    const TSlot *slot = Slot(text.data(), text.size());
+    for (std::uint32_t i = slot ? slot->First : kNone; i != kNone; i = FNext[i])
+        if (FEntries[i].Syllables == syllables)
+            return &FEntries[i];
+    return nullptr;
+}
+
+std::vector<const TWordEntry *> PracticeWords(const TWordTable &table)
+{
+    std::vector<const TWordEntry *> words;
+    for (const TWordEntry &entry : table.Entries()) {
+        if (entry.Text.size() < 4) // two characters or more, each two bytes
+            continue;
+        if (!table.HasFrequencies()) {
+            words.push_back(&entry);
+            continue;
+        }
+        // The reading the word has in running text: where a rule gives it one wherever it
+        // stands, that one, else its most weighted.
+        const TWordEntry *anywhere = ReadingAnywhere(table, entry.Text);
+        if (entry.Frequency >= kLeastWordFrequency &&
+            (anywhere ? anywhere : table.Find(entry.Text)) == &entry)
+            words.push_back(&entry);
+    }
+    // The most common first; the file's order among equals.
+    std::stable_sort(words.begin(), words.end(), [](const TWordEntry *a, const TWordEntry *b) {
+        return a->Common > b->Common;
+    });
+    return words;
 }
 
 const TWordEntry *TWordTable::Find(const char *text, size_t length, double &score) const
@@ -278,6 +346,7 @@ TTextLine ReadLine(const TWordTable &table, const AnsiString &text)
         i += length;
     }
     endRun(text.size());
+    ReadInContext(table, line);
     return line;
 }
 

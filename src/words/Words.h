@@ -15,10 +15,18 @@ struct TWordEntry
     AnsiString Text;      // program text, each character two bytes
     AnsiString Syllables; // separated by blanks: "yin hang"
     long long Weight = 0;
+    long long Frequency = -1; // of the text in running text; -1 where the line gives none
+    AnsiString Tag = {};      // its part of speech in running text ("v", "ad"); may be empty
+    // How common the word is: its frequency where the table gives frequencies, else its weight.
+    long long Common = 0;
 };
 
-// The word table "words.txt" beside py.txt: one "text=syllables=weight" a line, GBK or UTF-8 as
-// every data file.
+// Words that running text has fewer times than this are phrases an input method keeps (太有, 其所)
+// or rare names: they are not practised as words.
+constexpr long long kLeastWordFrequency = 10;
+
+// The word table "words.txt" beside py.txt: one "text=syllables=weight" a line, or
+// "text=syllables=weight=frequency=tag", GBK or UTF-8 as every data file.
 class TWordTable
 {
 public:
@@ -27,15 +35,20 @@ public:
     // empty and gives the message for the user, naming the file.
     bool LoadFromFile(const AnsiString &fileName, AnsiString &message);
     bool Empty() const { return FEntries.empty(); }
+    // Whether the lines give frequencies in running text.
+    bool HasFrequencies() const { return FHasFrequencies; }
     // Every line, in the file's order.
     const std::vector<TWordEntry> &Entries() const { return FEntries; }
     // The most weighted reading of text (one to four characters), or nullptr when the table has
     // none.
     const TWordEntry *Find(const AnsiString &text) const;
+    // The reading syllables of text, or nullptr when the table lacks it.
+    const TWordEntry *Find(const AnsiString &text, const AnsiString &syllables) const;
     // The same for the length bytes at text, with how likely text is as a word of running text,
     // as a logarithm: its readings' weights together, each with one added, over all weights; for
     // text the table lacks, below every text it has. The cut of a text into words with the
-    // greatest sum of these is its most likely.
+    // greatest sum of these is its most likely. Where the table gives frequencies, a text weighs its
+    // frequency, with one added.
     const TWordEntry *Find(const char *text, size_t length, double &score) const;
 
 private:
@@ -45,13 +58,17 @@ private:
     {
         std::uint64_t Key = 0;   // 0: empty
         std::uint32_t Entry = 0; // the most weighted reading
+        std::uint32_t First = 0; // the first reading in the file; FNext leads to the others
         double Score = 0;
     };
     const TSlot *Slot(const char *text, size_t length) const;
 
     std::vector<TSlot> FSlots;
     std::vector<TWordEntry> FEntries;
+    static constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    std::vector<std::uint32_t> FNext; // by entry: the next reading of its text, or kNone
     double FUnknownScore = 0;
+    bool FHasFrequencies = false;
 };
 
 // A piece of a line of text: a word or a single character with its reading, or a run of what is
@@ -75,6 +92,11 @@ struct TTextLine
         return Text.substr(piece.Start, piece.Length);
     }
 };
+
+// The words practised under 词语, the most common first: those of two to four characters; where the
+// table gives frequencies, only those running text has at least kLeastWordFrequency times, each in
+// its most weighted reading.
+std::vector<const TWordEntry *> PracticeWords(const TWordTable &table);
 
 // The syllables a piece is typed with, in order; none for a piece that is not typed.
 std::vector<AnsiString> SyllablesOf(const TTextPiece &piece);

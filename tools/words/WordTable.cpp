@@ -114,11 +114,48 @@ std::vector<TWordLine> BuildWordTable(std::istream &dictionary,
     return merged;
 }
 
+std::map<std::string, TRunningWord> ReadRunningWords(std::istream &list)
+{
+    std::map<std::string, TRunningWord> words;
+    std::string line;
+    while (std::getline(list, line)) {
+        const std::vector<std::string> fields = Split(line);
+        if (fields.size() < 2 || fields[1].size() > 15 ||
+            !std::all_of(fields[1].begin(), fields[1].end(),
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        TRunningWord &word = words[fields[0]];
+        word.Frequency = std::stoll(fields[1]);
+        word.Tag = fields.size() > 2 && std::all_of(fields[2].begin(), fields[2].end(), [](char c) {
+                       return c >= 'a' && c <= 'z';
+                   }) ? fields[2] : std::string();
+    }
+    return words;
+}
+
+std::vector<TWordLine> AddRunningWords(std::vector<TWordLine> table,
+                                       const std::map<std::string, TRunningWord> &words)
+{
+    for (TWordLine &line : table) {
+        const auto found = words.find(line.Text);
+        line.Frequency = found == words.end() ? 0 : found->second.Frequency;
+        line.Tag = found == words.end() ? std::string() : found->second.Tag;
+    }
+    std::stable_sort(table.begin(), table.end(), [](const TWordLine &a, const TWordLine &b) {
+        return a.Frequency > b.Frequency;
+    });
+    return table;
+}
+
 std::string FormatWordTable(const std::vector<TWordLine> &table)
 {
     std::string text;
-    for (const TWordLine &entry : table)
+    for (const TWordLine &entry : table) {
         text += GbkOf(QString::fromStdString(entry.Text)).toStdString() + "=" + entry.Syllables +
-                "=" + std::to_string(entry.Weight) + "\r\n";
+                "=" + std::to_string(entry.Weight);
+        if (entry.Frequency >= 0)
+            text += "=" + std::to_string(entry.Frequency) + "=" + entry.Tag;
+        text += "\r\n";
+    }
     return text;
 }
