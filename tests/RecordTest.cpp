@@ -901,13 +901,13 @@ TEST(StatsCommand, LastColumnIsThePickWeightUnderTheSavedMode)
     // qiu: never answered, q unknown: 0. ang: never answered, and given whole ('ang=ah): though
     // its parts, "" and ang, have n 5 each it borrows nothing: 0 (it would be 0.958).
     // Eight answerable lines (xyz has no code) at draw 18; seen: ba, bo, tang, zhang, zhi, of them
-    // bo weak, so p_new = 0.1 + 0.4 * 4 / 5 = 0.42.
+    // bo weak, and three lines new, so p_new = (0.1 + 0.4 * 4 / 5) * 3 / 10 = 0.126.
     // Seen, W = 0.15 + 0.85 max(1 - c, min(0.5, age / 16)), age = 18 - the draw it was shown at:
     // ba (age 8) 0.575, bo (age 9) 0.802, tang (age 6) 0.514, zhang (age 7) 0.522,
-    // zhi (age 16) 0.575; sum 2.988; each (1 - 0.42) W / 2.988.
-    // New, by frequency: bang 300, qiu 100, ang 100; each 0.42 f / 500: bang 0.252 the largest.
-    // Scaled by bang's 0.252: ba 0.443, bo 0.618, tang 0.396, zhang 0.402, zhi 0.443, bang 1,
-    // qiu 0.333, ang 0.333.
+    // zhi (age 16) 0.575; sum 2.988; each (1 - 0.126) W / 2.988: bo 0.2346 the largest.
+    // New, by frequency: bang 300, qiu 100, ang 100; each 0.126 f / 500: bang 0.0756.
+    // Scaled by bo's 0.2346: ba 0.717, bo 1, tang 0.641, zhang 0.651, zhi 0.717, bang 0.322,
+    // qiu 0.107, ang 0.107: the weak bo above every new syllable.
     const struct
     {
         const char *Settings; // UTF-8
@@ -917,7 +917,7 @@ TEST(StatsCommand, LastColumnIsThePickWeightUnderTheSavedMode)
         {"[常规]\r\n选题方式=随机\r\n",
          {"1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "0.000"}},
         {"[常规]\r\n选题方式=薄弱优先\r\n",
-         {"0.443", "0.618", "0.396", "0.402", "0.443", "1.000", "0.333", "0.333", "0.000"}},
+         {"0.717", "1.000", "0.641", "0.651", "0.717", "0.322", "0.107", "0.107", "0.000"}},
         {"[常规]\r\n选题方式=常用优先\r\n",
          {"0.500", "0.125", "0.125", "0.125", "1.000", "0.375", "0.125", "0.125", "0.000"}},
     };
