@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "About.h"
 #include "DataLimits.h"
 #include "Names.h"
 #include "Paths.h"
@@ -65,6 +66,11 @@ TfrmMain::TfrmMain()
     edt1.OnKeyPress = [this](const TKeyPress &key) { return edt1KeyPress(key); };
     FDrill.Explain = [this](const TPromptSyllable &shown) {
         return CodeExplained(Tables(), shown.Syllable);
+    };
+    // A key's label is its mnemonic character, which beside the syllable's own reads as the
+    // character asked: with characters shown, the hint names the final and its key.
+    FDrill.ExplainSecond = [this](const TPromptSyllable &shown) {
+        return C1.Checked() ? SecondKeyExplained(Tables(), shown.Syllable) : AnsiString();
     };
     img1.SetBounds(8, 144, 745, 241);
     lbl3.SetBounds(152, 96, 100, 16);
@@ -570,6 +576,5 @@ void TfrmMain::P1Click()
 
 void TfrmMain::A1Click()
 {
-    MessageBox(kVersion + AnsiString("\r\n") + Ansi("看音节，按出它的两个键：练熟双拼方案的键位。"),
-               "", MB_OK | MB_ICONINFORMATION);
+    MessageBox(AboutText(), "", MB_OK | MB_ICONINFORMATION);
 }
