@@ -35,23 +35,25 @@ std::string Decimals(double value)
 // The course orders its keys by the frequency weights of the lines (picker's, by line; empty
 // when there is no table).
 void NarrowToPractice(bool course, const TFocus &focus, const std::vector<double> &lineFrequency,
-                      const std::vector<AnsiString> &codes, const TWeakTable &weak,
-                      std::vector<int> &answerable, std::ostream &err)
+                      const TStringList &syllables, const std::vector<AnsiString> &codes,
+                      const TWeakTable &weak, std::vector<int> &answerable, std::ostream &err)
 {
     TPractice practice;
     practice.Course = course;
     practice.Focus = focus;
     if (!practice.Active())
         return;
-    std::vector<AnsiString> answerableCodes;
+    std::vector<AnsiString> answerableCodes, answerableSyllables;
     std::vector<double> frequency;
     for (int line : answerable) {
         answerableCodes.push_back(codes[size_t(line)]);
+        answerableSyllables.push_back(syllables[line]);
         if (course && !lineFrequency.empty())
             frequency.push_back(lineFrequency[size_t(line)]);
     }
-    practice.Reset(answerable, answerableCodes, frequency);
-    practice.Update([&weak](int line) { return CourseKnowledgeOf(weak, line); });
+    practice.Reset(answerable, answerableCodes, frequency, answerableSyllables);
+    practice.Update([&weak](int line) { return CourseKnowledgeOf(weak, line); },
+                    weak.CourseStage());
     if (practice.TakeSetAsideNote())
         err << Utf8(FocusSetAsideMessage(focus)) << '\n';
     answerable = practice.Lines();
@@ -89,8 +91,8 @@ void PickWeights(const TStringList &syllables, const std::vector<AnsiString> &co
         picker.Weak = [&weak](int line) { return weak.Info(line); };
         picker.Draw = weak.Draws();
     }
-    NarrowToPractice(chosen == TPickMode::Course, SavedFocus(settings), picker.Frequency, codes,
-                     weak, answerable, err);
+    NarrowToPractice(chosen == TPickMode::Course, SavedFocus(settings), picker.Frequency,
+                     syllables, codes, weak, answerable, err);
     std::vector<double> answerableWeights;
     picker.Weights(answerable, answerableWeights);
     const double largest = answerableWeights.empty() ? 0

@@ -22,20 +22,23 @@ const std::vector<int> &TfrmMain::AskedLines()
     if (!FCourseFocus.Active() && FCourseFocus.NeedsReset())
         return *FAnswerable; // nothing narrows them: as without a course or a focus
     if (FCourseFocus.NeedsReset()) {
-        std::vector<AnsiString> codes;
+        std::vector<AnsiString> codes, syllables;
         std::vector<double> frequency;
         // The course orders the keys by how much the syllables using them are used.
         const bool weighed = FCourseFocus.Course && !FrequencyTable().Empty();
         for (int line : *FAnswerable) {
             codes.push_back(CodeOf((*FSyllables)[line]));
+            syllables.push_back((*FSyllables)[line]);
             if (weighed)
                 frequency.push_back(FFrequency.WeightOf((*FSyllables)[line]));
         }
-        FCourseFocus.Reset(*FAnswerable, codes, frequency);
+        FCourseFocus.Reset(*FAnswerable, codes, frequency, syllables);
     }
     if (FCourseFocus.Course && !FWeakRead)
         ReadWeakTable();
-    const bool changed = FCourseFocus.Update([this](int line) { return CourseKnowledgeOf(FWeak, line); });
+    const bool changed = FCourseFocus.Update(
+        [this](int line) { return CourseKnowledgeOf(FWeak, line); }, FWeak.CourseStage());
+    FRecorder.SetCourseStage(FCourseFocus.CourseStage());
     if (changed && FCourseFocus.Active())
         PlaceStatus();
     if (KB)

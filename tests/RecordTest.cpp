@@ -372,6 +372,50 @@ TEST_F(TRecordTest, AnOlderFileGetsItsTotalsRebuiltFromItsAnswers)
     EXPECT_EQ(Rows(File("old.db"), "SELECT sum(practice) FROM attempt")[0][0].toInt(), 0);
 }
 
+// The highest stage of the course each scheme reached is kept with its record: an answer at a
+// lower stage never lowers it, and clearing the scheme's record starts it over.
+TEST_F(TRecordTest, TheHighestCourseStageIsKeptPerSchemeAndClearedWithTheRecord)
+{
+    auto at = [](int stage, const char *scheme = "鹤氏双拼") {
+        TAttempt a = Answer("ma", "ma", 500, 500, {}, kDay1, scheme);
+        a.CourseStage = stage;
+        return a;
+    };
+    {
+        TRecordStore store(File(), nullptr);
+        // A file without the course's table, as a program without the course leaves it, is
+        // read as no stage reached.
+        store.Wait();
+        Sql(File(), {"DROP TABLE course"});
+    }
+    EXPECT_EQ(ReadBack(File()).CourseStage, 0);
+    TStoreRun run;
+    run.Write(File(), {at(0), at(3), at(7), at(6), at(0), at(2, "微软双拼")});
+    EXPECT_TRUE(run.Messages.empty());
+    EXPECT_EQ(ReadBack(File()).CourseStage, 7);
+    EXPECT_EQ(ReadBack(File(), "微软双拼").CourseStage, 2);
+    // The record in memory and the weak-first pick's table count it by the same rule.
+    TSchemeRecord memory;
+    for (const TAttempt &a : {at(3), at(7), at(6)})
+        AddAnswer(memory, a);
+    EXPECT_EQ(memory.CourseStage, 7);
+    TWeakTable weak;
+    TStringList syllables;
+    syllables.Add("ma");
+    weak.Reset(ReadBack(File()), syllables, TStringList());
+    EXPECT_EQ(weak.CourseStage(), 7);
+    weak.Add(at(8));
+    EXPECT_EQ(weak.CourseStage(), 8);
+
+    {
+        TRecordStore store(File(), nullptr);
+        EXPECT_TRUE(store.Clear(Ansi("鹤氏双拼")));
+    }
+    EXPECT_EQ(ReadBack(File()).CourseStage, 0);
+    EXPECT_EQ(ReadBack(File(), "微软双拼").CourseStage, 2);
+    EXPECT_EQ(Rows(File(), "SELECT count(*) FROM course")[0][0].toInt(), 1);
+}
+
 // Version 2 kept the totals without the practice of each answer and the days' session time.
 TEST_F(TRecordTest, AVersion2FileGetsThePracticeAndTheDaysSessionTimeLosingNothing)
 {

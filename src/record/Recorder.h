@@ -45,6 +45,8 @@ public:
     void Away();
     // The practice the attempts shown from now on come from (TAttempt::Practice).
     void SetPractice(int practice) { FPractice = practice; }
+    // The course's stage the attempts shown from now on are asked at (TAttempt::CourseStage).
+    void SetCourseStage(int stage) { FCourseStage = stage; }
 
     // Called with each answer as it ends, whether or not it can be stored.
     std::function<void(const TAttempt &answer)> OnAnswer;
@@ -66,6 +68,7 @@ private:
     int FClean = 0;
     std::vector<int> FTimes; // whole times with usable timing, sorted
     int FPractice = 0;
+    int FCourseStage = 0;
     long long FLastEventAt = -1; // monotonic ms of the last syllable shown or key
     long long FSessionMs = 0;
     // Counts the gap since the last event, capped, into the session and the attempt.
