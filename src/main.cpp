@@ -571,6 +571,7 @@ void TfrmMain::P1Click()
     request.Keys = KB;
     request.Recorder = &FRecorder;
     request.Cleared = [this] { RecordCleared(); };
+    request.Course = FCourseFocus.CourseKeysText();
     ShowProgress(request);
 }
 

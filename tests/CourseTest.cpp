@@ -387,6 +387,34 @@ TEST(Course, AStageReachedStaysWhenConfidenceFalls)
     EXPECT_EQ(later.CourseState().Stage(), 1);
 }
 
+// The progress window's line of the course: its keys in order, those open, the next one and what
+// it waits for, the ones still closed.
+TEST(Course, KeysTextNamesTheOpenTheNextAndTheClosed)
+{
+    const TTable t = Pairs();
+    TPractice practice;
+    practice.Reset(t.lines, t.codes, t.weights);
+    std::map<int, TCourseKnowledge> known;
+    auto update = [&] {
+        practice.Update([&known](int line) {
+            const auto found = known.find(line);
+            return found == known.end() ? TCourseKnowledge() : found->second;
+        });
+    };
+    update();
+    EXPECT_EQ(practice.CourseKeysText(), "") << "not under the course";
+    practice.Course = true;
+    update();
+    EXPECT_EQ(practice.CourseKeysText(),
+              Ansi("课程第 1 级，键按开放的顺序：已开 A B C D E F；下一键 G（已开的音节中已掌握 "
+                   "0/14 个即开）；还没开 H I J"));
+    for (int line : t.lines)
+        known[line] = K(true, 1);
+    update();
+    EXPECT_EQ(practice.CourseKeysText(),
+              Ansi("课程第 5 级，键按开放的顺序：已开 A B C D E F G H I J（全部）"));
+}
+
 TEST(Focus, LettersAndShownFormsRoundTrip)
 {
     const TFocus focus(AnsiString("Vj;x!"));

@@ -1,6 +1,27 @@
 #include "words/PracticePart.h"
 
+#include "Names.h"
 #include "toolkit/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Where the open-text dialog starts: the folder of the text chosen before, while it is there, or
+// the home folder.
+AnsiString TextFolder(const TIniFile *settings)
+{
+    const AnsiString chosen =
+        settings ? settings->ReadString(Ansi(settings::kSection), Ansi(settings::kText), "")
+                 : AnsiString();
+    const QFileInfo file(ToUnicode(chosen));
+    if (!chosen.empty() && file.absoluteDir().exists())
+        return FromUnicode(file.absolutePath());
+    return FromUnicode(QDir::homePath());
+}
+
+} // namespace
 
 TPracticePart::TPracticePart(TForm &owner)
     : Menu(owner), Syllables(owner), Words(owner), Text(owner), Separator(owner),
@@ -53,11 +74,12 @@ void TPracticePart::Choose(TPracticeKind kind)
 
 void TPracticePart::OpenTextClick()
 {
+    TIniFile *settings = Settings ? Settings() : nullptr;
     TOpenDialog dialog(FOwner);
     dialog.Filter = "*.txt|*.txt";
+    dialog.InitialDir = TextFolder(settings);
     if (!dialog.Execute())
         return;
-    TIniFile *settings = Settings ? Settings() : nullptr;
     if (!Runner.OpenText(dialog.FileName, settings))
         return;
     Runner.Choose(TPracticeKind::Text, settings);
