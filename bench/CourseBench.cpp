@@ -1,12 +1,9 @@
 // One pick under 课程 after the first, with a year's record: the stage derived from the record,
-// the unlocked lines found, and the weak-first draw among them, as the window makes it.
+// the unlocked lines found, and the weak-first draw among them, by the asker the window asks.
 
 #include "Scheme.h"
-#include "pick/Frequency.h"
-#include "pick/Picker.h"
-#include "pick/Practice.h"
-#include "pick/WeakTable.h"
 #include "record/Totals.h"
+#include "session/Asker.h"
 #include "toolkit/StringList.h"
 
 #include <benchmark/benchmark.h>
@@ -18,21 +15,11 @@ namespace {
 void CoursePick(benchmark::State &state)
 {
     const AnsiString data = MORVAUNT_DATA_DIR;
-    TStringList syllables, lines, parts, partKeys, whole, wholeCodes;
-    AnsiString labels[kKeyCount];
+    TStringList syllables;
     syllables.LoadFromFile(data + "py.txt");
-    const TSchemeTables tables{parts, partKeys, whole, wholeCodes, labels};
-    LoadSchemeLines(data + Ansi("双拼方案/鹤氏双拼.txt"), lines, tables);
-    const std::vector<int> answerable = AnswerableLines(tables, syllables);
-    std::vector<AnsiString> codes;
-    std::vector<double> frequency;
-    TFrequencyTable table;
-    AnsiString message;
-    table.LoadFromFile(data + "freq.txt", message);
-    for (int line : answerable) {
-        codes.push_back(SchemeCode(tables, syllables[line]));
-        frequency.push_back(table.WeightOf(syllables[line]));
-    }
+    TScheme scheme = LoadSchemeToDrill(data + Ansi("双拼方案/鹤氏双拼.txt"), Ansi("鹤氏双拼"), syllables);
+    const TSchemeTables tables = scheme.Tables();
+    const std::vector<int> &answerable = scheme.Answerable;
     // A year of answers: the syllables asked in turn, the later ones less often, one in eight
     // with a wrong key; the record counts up to the stage given.
     const int answers = int(state.range(0));
@@ -50,29 +37,19 @@ void CoursePick(benchmark::State &state)
             a.Wrong = {{1, a.Code[1], 'x'}};
         AddAnswer(record, a);
     }
-    TWeakTable weak;
-    weak.Reset(record, syllables, whole);
-    TPractice practice;
-    practice.Course = true;
-    practice.Reset(answerable, codes, frequency);
-    TPicker picker;
-    picker.Mode = TPickMode::WeakFirst;
-    picker.Weak = [&weak](int line) { return weak.Info(line); };
-    picker.Draw = weak.Draws();
-    auto pick = [&] {
-        practice.Update([&weak](int line) { return CourseKnowledgeOf(weak, line); });
-        return picker.Pick(practice.Lines());
-    };
-    pick(); // the first
+    TAsker asker(syllables, scheme);
+    asker.FrequencyFile = data + "freq.txt";
+    asker.Choose(TPickMode::Course);
+    asker.UseRecord(record);
+    asker.Next({}, nullptr); // the first
     const bool deriveOnly = state.range(1) != 0;
     for (auto _ : state)
         if (deriveOnly)
-            benchmark::DoNotOptimize(
-                practice.Update([&weak](int line) { return CourseKnowledgeOf(weak, line); }));
+            benchmark::DoNotOptimize(asker.AskedLines().size());
         else
-            benchmark::DoNotOptimize(pick());
-    state.counters["stage"] = practice.CourseState().Stage();
-    state.counters["lines"] = double(practice.Lines().size());
+            benchmark::DoNotOptimize(asker.Next({}, nullptr).Item.Prompt.size());
+    state.counters["stage"] = asker.CourseFocus().CourseState().Stage();
+    state.counters["lines"] = double(asker.AskedLines().size());
 }
 
 } // namespace

@@ -202,7 +202,7 @@ void TDrill::Check(TDrillAnswer &answer)
 }
 
 // A wrong key of the syllable (0 first, 1 second): a beep, the box back to the keys before it,
-// and the hint: the first key's letter, or the second key's label.
+// and the hint: the first key's letter, or the second key's label (or what ExplainSecond says).
 void TDrill::Miss(TDrillAnswer &answer, int key, const std::vector<AnsiString> &typed)
 {
     const AnsiString expected = CharAt(Expected(), size_t(key));
@@ -213,8 +213,13 @@ void TDrill::Miss(TDrillAnswer &answer, int key, const std::vector<AnsiString> &
     SetBox(answer, key == 0 ? AnsiString() : typed[0]);
     const int slot = KeySlotOf(expected);
     // The answer asked for stays: it says more than the key.
-    if (!FRevealed)
-        FHint = key == 0 ? expected : slot >= 0 && FLabels ? FLabels[slot] : AnsiString();
+    if (!FRevealed) {
+        const AnsiString told = key == 1 && ExplainSecond ? ExplainSecond(FPrompt[FAt]) : "";
+        FHint = key == 0          ? expected
+                : !told.empty()   ? told
+                : slot >= 0 && FLabels ? FLabels[slot]
+                                  : AnsiString();
+    }
     FHintShown = true;
     FCapsLock = IsUpperCaseOf(typed[size_t(key)], expected);
 }

@@ -97,6 +97,8 @@ public:
     // How the answer is told: the syllable's pinyin, its parts and their keys. Unset, the pinyin
     // and the keys.
     std::function<AnsiString(const TPromptSyllable &syllable)> Explain;
+    // How a wrong second key is told; unset, or giving nothing, by the key's label.
+    std::function<AnsiString(const TPromptSyllable &syllable)> ExplainSecond;
     // The hint's delay is over.
     TDrillAnswer Tick();
     // The learner chose another hint mode (THintMode).

@@ -12,6 +12,7 @@ constexpr char kCharacters[] = "显示汉字";
 constexpr char kCharactersOnly[] = "只看汉字";
 constexpr char kMenuOpened[] = "已打开菜单"; // "1" once the learner has opened the menu
 constexpr char kFocus[] = "专项";
+constexpr char kFocusParts[] = "专项声韵";
 constexpr char kPractice[] = "练习内容";
 constexpr char kText[] = "文章";
 constexpr char kTextPlace[] = "文章位置";

@@ -332,6 +332,15 @@ AnsiString CodeExplained(const TSchemeTables &tables, const AnsiString &syllable
     return text + syllable + arrow + KeysNamed(code);
 }
 
+AnsiString SecondKeyExplained(const TSchemeTables &tables, const AnsiString &syllable)
+{
+    const AnsiString code = SchemeCode(tables, syllable);
+    const size_t initial = CodedInitialLength(syllable);
+    if (tables.Syllables.IndexOf(syllable) < 0 && code.size() == 2 && initial < syllable.size())
+        return syllable.substr(initial) + Ansi(" → ") + KeysNamed(code.substr(1));
+    return syllable + Ansi(" → ") + KeysNamed(code);
+}
+
 bool IsConsonantInitial(char c)
 {
     return c != 0 && std::strchr("bpmfdtnlgkhjqxrzcsyw", c) != nullptr;

@@ -94,6 +94,9 @@ AnsiString KeysNamed(const AnsiString &code);
 // key, "chuan：ch → I，uan → R"; a syllable a line gives whole, or one without a code of two keys,
 // with the keys it has, "ang：ang → A H".
 AnsiString CodeExplained(const TSchemeTables &tables, const AnsiString &syllable);
+// The part of syllable its second key types, and that key: "i → I" for qi under a scheme that
+// puts i on I; a syllable the scheme gives whole, with both its keys ("ai → A I").
+AnsiString SecondKeyExplained(const TSchemeTables &tables, const AnsiString &syllable);
 // A syllable's components: the initial (zh, ch, sh or one consonant; empty for a syllable that
 // starts with a vowel) and the final (the rest, or the whole syllable when there is no initial).
 void SplitSyllable(const AnsiString &syllable, AnsiString &initial, AnsiString &final);

@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "About.h"
 #include "SchemeChooser.h"
 #include "focus/FocusDialog.h"
 #include "progress/Progress.h"
@@ -29,8 +30,7 @@ TfrmMain::TfrmMain()
       mnuPick(*this), mnuRandom(*this), mnuWeakFirst(*this), mnuFrequent(*this),
       mnuCourse(*this), mnuFocus(*this), mnuCharacters(*this), mnuCharactersOnly(*this),
       mnuProgress(*this), lblCapsLock(*this), lblStatus(*this), lblCharacter(*this),
-      lblNotice(*this), FPractice(*this, Trainer.Asker().Practice()),
-      FSyllableRow(lbl1, lblCharacter, lbl2)
+      lblNotice(*this), FPractice(*this, Trainer.Asker().Practice(), lbl1, lblCharacter, lbl2)
 {
     SetCaption("Morvaunt");
     SetClientSize(754, 395);
@@ -65,7 +65,7 @@ TfrmMain::TfrmMain()
     lblCharacter.SetBounds(24, 16, 41, 41);
     lblCharacter.SetFont("SimSun", 35);
     lblCharacter.SetVisible(false);
-    lblNotice.SetBounds(152, 124, 594, 20);
+    lblNotice.OnChange = [this] { FitWindow(); };
     lblStatus.SetVisible(false);
     tmrHint.OnTimer = [this] { Render(Trainer.Tick()); };
 
@@ -191,12 +191,7 @@ void TfrmMain::Render(const TView &view)
             KB->DrawAll();
         }
     }
-    FPractice.Show(view.Kind != TPracticeKind::Syllables, view.PromptId, view.Cells,
-                   view.CurrentCell, view.Note);
-    if (view.PromptId != FShownPrompt)
-        FPractice.Check();
-    FShownPrompt = view.PromptId;
-    FSyllableRow.Show(view);
+    FPractice.Show(view);
     if (KB) {
         KB->ShowLit(view.LitKey, view.LitLabel, view.AlsoLit);
         KB->SetMarks(view.Dimmed, view.Outlined);
@@ -256,13 +251,23 @@ void TfrmMain::N1Click()
 // it widens the picture and the window. The picture is cleared to the window's colour.
 void TfrmMain::FitPicture(bool semicolonKey)
 {
-    SetClientSize(754 + PictureWidth(semicolonKey) - PictureWidth(false), 395);
+    FSemicolonKey = semicolonKey;
+    FitWindow();
     img1.SetBounds(8, 144, PictureWidth(semicolonKey), 241);
     img1.FitSurface();
     TCanvas &canvas = img1.Canvas();
     canvas.Brush = {Color(), bsSolid};
     canvas.FillRect({0, 0, PictureWidth(semicolonKey), 241});
     canvas.Brush.Style = bsClear;
+}
+
+// The window's design, and a bar under the picture while a notice shows.
+void TfrmMain::FitWindow()
+{
+    const int width = 754 + PictureWidth(FSemicolonKey) - PictureWidth(false);
+    const int height = lblNotice.HeightFor(width - 16);
+    lblNotice.SetBounds(8, 390, width - 16, height);
+    SetClientSize(width, lblNotice.Visible() ? 395 + height + 5 : 395);
 }
 
 void TfrmMain::P1Click()
@@ -279,6 +284,7 @@ void TfrmMain::P1Click()
     request.Keys = KB.get();
     request.Recorder = &Trainer.Recorder();
     request.Cleared = [this] { Trainer.RecordCleared(); };
+    request.Course = Trainer.Asker().CourseFocus().CourseKeysText();
     ShowProgress(request);
 }
 
@@ -303,6 +309,5 @@ void TfrmMain::F1Click()
 
 void TfrmMain::A1Click()
 {
-    MessageBox(kVersion + AnsiString("\r\n") + Ansi("看音节，按出它的两个键：练熟双拼方案的键位。"),
-               "", MB_OK | MB_ICONINFORMATION);
+    MessageBox(AboutText(), "", MB_OK | MB_ICONINFORMATION);
 }

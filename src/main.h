@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Keyboard.h"
-#include "SyllableRow.h"
 #include "session/Trainer.h"
 #include "toolkit/StatusLabel.h"
 #include "toolkit/Timer.h"
@@ -38,7 +37,7 @@ public:
     TLabel lblCharacter;  // the syllable's most common character
     TNoticeLine lblNotice; // what the learner is told without a box
     TTimer tmrHint;       // lights the next key when the delay is over
-    TPracticePart FPractice; // words and text: the submenu 练习内容 and the row they show
+    TPracticePart FPractice; // the submenu 练习内容 and the prompt: a syllable, a word, a text
 
     // The scheme the learner chose, as the settings file keeps it; the trainer's is the one
     // loaded, another when the chosen one could not be used.
@@ -63,9 +62,10 @@ private:
     void CharactersClick();
     // The ; key widens the picture and the window.
     void FitPicture(bool semicolonKey);
+    void FitWindow();
 
-    TSyllableRow FSyllableRow;
-    int FShownScheme = 0, FShownPrompt = 0; // the scheme and the prompt the window shows
+    int FShownScheme = 0; // the scheme the picture shows
+    bool FSemicolonKey = false;
     bool FShowing = false; // the box is being set to what the trainer answered
     bool FClosing = false;
 };

@@ -11,10 +11,10 @@
 
 namespace {
 
-const char kScheme[] = "zh=v\r\nch=i\r\nsh=u\r\nuang=l\r\niu=q\r\ne=e\r\n"
+const char kScheme[] = "zh=v\r\nch=i\r\nsh=u\r\nuang=l\r\niu=q\r\ne=e\r\ni=i\r\n"
                        "两个字=l\r\n追=v\r\n秋=q\r\n吃=i\r\n书=u\r\n鹅=e\r\n";
 const char kTable[] =
-    "de=900=的地\r\nqiu=40=求秋\r\nzhuang=9=装状\r\nchuang=9=床创\r\nshuang=9=\r\n";
+    "de=900=的地\r\nqi=60=起其\r\nqiu=40=求秋\r\nzhuang=9=装状\r\nchuang=9=床创\r\nshuang=9=\r\n";
 
 class TCharactersTest : public TWindowTest
 {
@@ -174,6 +174,30 @@ TEST_F(TCharactersTest, TheAnswerGivesThePinyinUnderCharactersOnly)
     EXPECT_EQ(form->lbl2.Caption(), Ansi("zhuang：zh → V，uang → L"));
     EXPECT_FALSE(Bounds(form->lbl2).intersects(Bounds(form->lblCharacter)));
     EXPECT_LE(Bounds(form->lbl2).right(), form->Handle()->width());
+}
+
+// A wrong second key: the key's label is its scheme's mnemonic character (吃 on I), which beside
+// the syllable's own character reads as the character asked. With the characters shown the hint
+// names the final and its key; without them it is the label, as ever.
+TEST_F(TCharactersTest, AWrongSecondKeyNamesTheFinalAndItsKeyWhenCharactersAreShown)
+{
+    const struct
+    {
+        const char *settings, *hint;
+    } rows[] = {
+        {"[常规]\r\n显示汉字=1\r\n", "i → I"},
+        {"[常规]\r\n显示汉字=1\r\n只看汉字=1\r\n", "i → I"},
+        {"[常规]\r\n", "吃"},
+    };
+    for (const auto &row : rows) {
+        StartOn("qi", row.settings);
+        ASSERT_EQ(form->Expected(), "qi");
+        QTest::keyClick(Box(), 'q');
+        QTest::keyClick(Box(), 'u');
+        EXPECT_TRUE(form->lbl2.Visible()) << row.settings;
+        EXPECT_EQ(form->lbl2.Caption(), Ansi(row.hint)) << row.settings;
+        EXPECT_EQ(Box()->text(), QStringLiteral("q"));
+    }
 }
 
 } // namespace

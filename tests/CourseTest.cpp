@@ -3,12 +3,17 @@
 #include "pick/Practice.h"
 #include "pick/WeakTable.h"
 #include "record/Totals.h"
+#include "toolkit/IniFile.h"
 #include "toolkit/StringList.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -291,6 +296,125 @@ TEST(Course, FollowsARecordAnswerByAnswerAndStartsOverWhenCleared)
     EXPECT_EQ(course.UnlockedKeys(), 6);
 }
 
+// The stage rises with good answers; then the learner misses much: the keys stay unlocked, the
+// record keeps the stage, and the status line shows how far the syllables are from the next key.
+TEST(Course, AStageReachedStaysWhenConfidenceFalls)
+{
+    const TTable t = Pairs();
+    TStringList syllables;
+    for (const AnsiString &code : t.codes)
+        syllables.Add("x" + code);
+    TSchemeRecord record;
+    TWeakTable weak;
+    weak.Reset(record, syllables, TStringList());
+    TPractice practice;
+    practice.Course = true;
+    practice.Reset(t.lines, t.codes, t.weights);
+    TScheme scheme;
+    const TSchemeTables tables = scheme.Tables();
+    auto update = [&] {
+        practice.Update([&weak](int l) { return CourseKnowledgeOf(weak, l); },
+                        weak.CourseStage());
+    };
+    // Each asked line answered once, as the window records it: with the stage it was asked at.
+    int announced = 0;
+    auto answerAll = [&](bool missed) {
+        const std::vector<int> asked = practice.Lines();
+        for (int line : asked) {
+            TAttempt a;
+            a.Syllable = syllables[line];
+            a.Code = t.codes[size_t(line)];
+            a.G1 = a.G2 = 300;
+            a.CourseStage = practice.CourseStage();
+            if (missed)
+                a.Wrong = {{1, a.Code[1], 'z'}};
+            AddAnswer(record, a);
+            weak.Add(a);
+            update();
+            announced += int(practice.CourseState().NewKeys().size());
+        }
+    };
+    // The status line as the rule reads the record: the unlocked syllables answered with c >= 0.5
+    // against 90% of them, worked out here from the record itself.
+    auto expectedStatus = [&](int stage, int keys, char next) {
+        int count = 0, good = 0;
+        for (int line : practice.Lines()) {
+            ++count;
+            const AnsiString &s = syllables[line];
+            good += TSchemeRecord::Find(record.Syllables, s).n >= 1 &&
+                    record.ConfidenceOf(s, false) >= 0.5;
+        }
+        return Ansi("课程第 ") + std::to_string(stage) + Ansi(" 级，") + std::to_string(keys) +
+               Ansi("/10 键，下一键 ") + AnsiString(1, next) + Ansi("：已掌握 ") +
+               std::to_string(good) + "/" + std::to_string((9 * count + 9) / 10);
+    };
+    update();
+    EXPECT_EQ(practice.StatusText(tables), Ansi("课程第 1 级，6/10 键，下一键 G：已掌握 0/14"));
+    while (practice.CourseState().Stage() < 3)
+        answerAll(false);
+    const int stage = practice.CourseState().Stage(), keys = practice.CourseState().UnlockedKeys();
+    ASSERT_LT(keys, 10);
+    const char next = char('A' + keys);
+    EXPECT_EQ(practice.StatusText(tables), expectedStatus(stage, keys, next));
+    EXPECT_EQ(announced, keys - 6); // each key once
+    // Missed every time: by the rule alone the course would fall back to stage 1.
+    for (int round = 0; round < 3; ++round) {
+        answerAll(true);
+        EXPECT_EQ(practice.CourseState().Stage(), stage) << round;
+        EXPECT_EQ(practice.CourseState().UnlockedKeys(), keys) << round;
+        EXPECT_EQ(practice.StatusText(tables), expectedStatus(stage, keys, next)) << round;
+    }
+    TCourse byRule;
+    byRule.Reset(t.lines, t.codes, t.weights);
+    byRule.Derive([&weak](int l) { return CourseKnowledgeOf(weak, l); });
+    EXPECT_LT(byRule.Stage(), stage);
+    EXPECT_LT(practice.CourseState().Good(), practice.CourseState().Needed());
+    EXPECT_EQ(announced, keys - 6); // and none a second time
+    EXPECT_EQ(record.CourseStage, stage);
+
+    // The next session reads the stage from the record.
+    TPractice later;
+    later.Course = true;
+    later.Reset(t.lines, t.codes, t.weights);
+    TWeakTable read;
+    read.Reset(record, syllables, TStringList());
+    later.Update([&read](int l) { return CourseKnowledgeOf(read, l); }, read.CourseStage());
+    EXPECT_EQ(later.CourseState().Stage(), stage);
+    // A cleared record starts over.
+    read.Reset(TSchemeRecord(), syllables, TStringList());
+    EXPECT_TRUE(later.Update([&read](int l) { return CourseKnowledgeOf(read, l); },
+                             read.CourseStage()));
+    EXPECT_EQ(later.CourseState().Stage(), 1);
+}
+
+// The progress window's line of the course: its keys in order, those open, the next one and what
+// it waits for, the ones still closed.
+TEST(Course, KeysTextNamesTheOpenTheNextAndTheClosed)
+{
+    const TTable t = Pairs();
+    TPractice practice;
+    practice.Reset(t.lines, t.codes, t.weights);
+    std::map<int, TCourseKnowledge> known;
+    auto update = [&] {
+        practice.Update([&known](int line) {
+            const auto found = known.find(line);
+            return found == known.end() ? TCourseKnowledge() : found->second;
+        });
+    };
+    update();
+    EXPECT_EQ(practice.CourseKeysText(), "") << "not under the course";
+    practice.Course = true;
+    update();
+    EXPECT_EQ(practice.CourseKeysText(),
+              Ansi("课程第 1 级，键按开放的顺序：已开 A B C D E F；下一键 G（已开的音节中已掌握 "
+                   "0/14 个即开）；还没开 H I J"));
+    for (int line : t.lines)
+        known[line] = K(true, 1);
+    update();
+    EXPECT_EQ(practice.CourseKeysText(),
+              Ansi("课程第 5 级，键按开放的顺序：已开 A B C D E F G H I J（全部）"));
+}
+
 TEST(Focus, LettersAndShownFormsRoundTrip)
 {
     const TFocus focus(AnsiString("Vj;x!"));
@@ -362,6 +486,74 @@ TEST(Focus, NarrowsTheCourseAndIsSetAsideWhereItLeavesNothingUnlocked)
     EXPECT_TRUE(practice.OutlinedKeys().none());
     EXPECT_FALSE(practice.Update(none));
     EXPECT_FALSE(practice.TakeSetAsideNote());
+}
+
+// Parts by name and keys together, as the settings file keeps them: a syllable is asked when it
+// has a chosen part or its code uses a chosen key. A file with 专项 alone reads as before.
+TEST(Focus, SavedPartsAndKeysChooseTheSyllablesAsked)
+{
+    // As 鹤氏双拼 types them.
+    const char *const syllables[] = {"zhi", "chang", "shi", "si", "bi", "ri", "ai", "ang",
+                                     "qiu", "niu", "ma"};
+    const char *const codes[] = {"vi", "ih", "ui", "si", "bi", "ri", "ai", "ah", "qq", "nq", "ma"};
+    const struct
+    {
+        const char *keys, *parts;
+        std::vector<int> lines;
+        const char *shown;
+    } rows[] = {
+        {"", "zh ch sh", {0, 1, 2}, "zh ch sh"},
+        {"uiv", "", {0, 1, 2, 3, 4, 5, 6}, "I U V"}, // the keys: every syllable using them
+        {"q", "zh", {0, 8, 9}, "zh Q"},
+        {"", "ang iu", {1, 7, 8, 9}, "iu ang"},
+        {"", "零声母", {6, 7}, "零声母"},
+        {"", "ai 零声母 x1 Ai", {6, 7}, "零声母 ai"}, // words no part has: left out
+        {"", "ch sh zh ch", {0, 1, 2}, "zh ch sh"},       // any order, once each
+        {"", "", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, ""},
+        {"", "ong", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "ong"}, // nothing has it: set aside
+    };
+    QTemporaryDir dir;
+    const AnsiString file = FromUnicode(dir.filePath(QStringLiteral("Morvaunt.ini")));
+    std::vector<int> answerable(std::size(syllables));
+    std::iota(answerable.begin(), answerable.end(), 0);
+    const std::vector<AnsiString> codeList(std::begin(codes), std::end(codes));
+    const std::vector<AnsiString> syllableList(std::begin(syllables), std::end(syllables));
+    for (const auto &row : rows) {
+        TIniFile settings(file);
+        QFile::remove(ToUnicode(file));
+        settings.WriteString(Ansi("常规"), Ansi("专项"), row.keys);
+        if (*row.parts)
+            settings.WriteString(Ansi("常规"), Ansi("专项声韵"), Ansi(row.parts));
+        TPractice practice;
+        practice.Focus = SavedFocus(settings);
+        EXPECT_EQ(practice.Focus.Shown(), Ansi(row.shown)) << row.keys << "|" << row.parts;
+        practice.Reset(answerable, codeList, {}, syllableList);
+        practice.Update([](int) { return TCourseKnowledge(); });
+        EXPECT_EQ(practice.Lines(), row.lines) << row.keys << "|" << row.parts;
+        // Read back as saved, and saved again unchanged: nothing is written.
+        const QByteArray before = [&file] {
+            QFile f(ToUnicode(file));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        SaveFocus(settings, practice.Focus);
+        QFile after(ToUnicode(file));
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before) << row.keys << "|" << row.parts;
+    }
+    // A file of keys only gets the parts' key once parts are chosen, and only then.
+    QFile::remove(ToUnicode(file));
+    TIniFile settings(file);
+    settings.WriteString(Ansi("常规"), Ansi("专项"), "q");
+    TFocus focus = SavedFocus(settings);
+    EXPECT_EQ(focus, TFocus(AnsiString("q")));
+    focus.Set(KeySlotOf('w'), true);
+    SaveFocus(settings, focus);
+    EXPECT_EQ(settings.ReadString(Ansi("常规"), Ansi("专项声韵"), "<none>"), "<none>");
+    focus.SetPart("zh", true);
+    SaveFocus(settings, focus);
+    EXPECT_EQ(settings.ReadString(Ansi("常规"), Ansi("专项声韵"), "<none>"), "zh");
+    EXPECT_EQ(settings.ReadString(Ansi("常规"), Ansi("专项"), ""), "qw");
+    EXPECT_EQ(SavedFocus(settings), focus);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -224,7 +227,7 @@ TEST_F(TCourseWindowTest, DialogByKeyboardSavesTheKeysAndClearingTurnsTheFocusOf
     };
 
     // Q first: Space, Right to W, Space, Down to S (the row below, half a key right), Space;
-    // Tab to the groups, Space on zh ch sh; Enter.
+    // Tab to the groups (the key grid is one stop), Space on zh ch sh; Enter.
     drive = [](TFocusDialog &d) {
         d.Toggle(KeySlotOf('q'))->setFocus();
         Press(Qt::Key_Space);
@@ -236,23 +239,32 @@ TEST_F(TCourseWindowTest, DialogByKeyboardSavesTheKeysAndClearingTurnsTheFocusOf
         Press(Qt::Key_Space);
         Press(Qt::Key_Left);
         EXPECT_EQ(QApplication::focusWidget(), d.Toggle(KeySlotOf('a')));
-        d.Toggle(KeySlotOf('m'))->setFocus(); // the last key: Tab goes on to the groups
         Press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), d.RetroflexButton());
         Press(Qt::Key_Space);
+        EXPECT_TRUE(d.RetroflexButton()->isChecked());
         Press(Qt::Key_Return);
     };
     form->mnuFocus.Handle()->trigger();
-    // 鹤氏双拼 puts zh on V, ch on I and sh on U.
-    EXPECT_NE(folder.Settings().find(Ansi("专项=iqsuvw\r\n")), AnsiString::npos)
+    // The keys chosen one by one stay keys; the group chooses the sounds zh, ch and sh.
+    EXPECT_NE(folder.Settings().find(Ansi("专项=qsw\r\n")), AnsiString::npos)
         << folder.Settings();
-    EXPECT_NE(Status().find(Ansi("专项：I Q S U V W")), AnsiString::npos) << Status();
-    const AnsiString code = form->Expected();
-    EXPECT_NE(AnsiString("iqsuvw").find(code[0]) != AnsiString::npos ||
-                  AnsiString("iqsuvw").find(code[1]) != AnsiString::npos,
-              false)
-        << code;
+    EXPECT_NE(folder.Settings().find(Ansi("专项声韵=zh ch sh\r\n")), AnsiString::npos)
+        << folder.Settings();
+    EXPECT_NE(Status().find(Ansi("专项：zh ch sh Q S W")), AnsiString::npos) << Status();
+    for (int i = 0; i < 40; ++i) {
+        const AnsiString code = form->Expected(), syllable = form->lbl1.Caption();
+        EXPECT_TRUE(AnsiString("qsw").find(code[0]) != AnsiString::npos ||
+                    AnsiString("qsw").find(code[1]) != AnsiString::npos ||
+                    syllable.compare(0, 2, "zh") == 0 || syllable.compare(0, 2, "ch") == 0 ||
+                    syllable.compare(0, 2, "sh") == 0)
+            << syllable << " " << code;
+        Answer();
+    }
     EXPECT_TRUE(form->KB->Outlined(KeySlotOf('w')));
+    // 鹤氏双拼 types zh, ch and sh with V, I and U: outlined as the keys of the sounds chosen.
+    EXPECT_TRUE(form->KB->Outlined(KeySlotOf('v')));
+    EXPECT_FALSE(form->KB->Outlined(KeySlotOf('e')));
 
     // Escape: nothing changes.
     const AnsiString saved = folder.Settings();
@@ -263,7 +275,7 @@ TEST_F(TCourseWindowTest, DialogByKeyboardSavesTheKeysAndClearingTurnsTheFocusOf
     };
     form->mnuFocus.Handle()->trigger();
     EXPECT_EQ(folder.Settings(), saved);
-    EXPECT_NE(Status().find(Ansi("专项：I Q S U V W")), AnsiString::npos) << Status();
+    EXPECT_NE(Status().find(Ansi("专项：zh ch sh Q S W")), AnsiString::npos) << Status();
 
     // The finals of one key from the list, then every group button reached by Tab, and
     // 清除 at last: reached by Tab and pressed with Space, it turns the focus off.
@@ -285,6 +297,8 @@ TEST_F(TCourseWindowTest, DialogByKeyboardSavesTheKeysAndClearingTurnsTheFocusOf
     };
     form->mnuFocus.Handle()->trigger();
     EXPECT_NE(folder.Settings().find(Ansi("专项=\r\n")), AnsiString::npos) << folder.Settings();
+    EXPECT_NE(folder.Settings().find(Ansi("专项声韵=\r\n")), AnsiString::npos)
+        << folder.Settings();
     EXPECT_EQ(Status().find(Ansi("专项")), AnsiString::npos) << Status();
     EXPECT_FALSE(form->KB->Outlined(KeySlotOf('w')));
     EXPECT_TRUE(seam.Notices.empty());
@@ -297,19 +311,82 @@ TEST_F(TCourseWindowTest, DialogQuickGroupsAndAnUntouchedOkWriteNothing)
     TFocus chosen;
     Seam().Dialog = [&chosen](QDialog &dialog) {
         auto &d = static_cast<TFocusDialog &>(dialog);
-        // The syllables without a consonant initial are typed from O under 微软双拼.
+        // The syllables without a consonant initial: a sound, not the key O they start with
+        // under 微软双拼.
         d.NoInitialButton()->click();
+        EXPECT_TRUE(d.NoInitialButton()->isChecked());
         chosen = d.Chosen();
         d.NoInitialButton()->click(); // all chosen: the group is cleared again
+        EXPECT_FALSE(d.NoInitialButton()->isChecked());
         EXPECT_TRUE(d.Chosen().Empty());
         d.SemicolonButton()->click();
         EXPECT_EQ(d.Chosen().Letters(), ";");
+        EXPECT_TRUE(d.SemicolonButton()->isChecked());
         d.SemicolonButton()->click();
         return int(QDialog::Accepted);
     };
     form->mnuFocus.Handle()->trigger();
-    EXPECT_EQ(chosen.Letters(), "o");
+    EXPECT_EQ(chosen.Letters(), "");
+    EXPECT_EQ(chosen.Parts(), std::vector<AnsiString>{Ansi("零声母")});
     EXPECT_EQ(folder.Settings().find(Ansi("专项")), AnsiString::npos) << folder.Settings();
+}
+
+// The key grid is one stop of Tab (the arrows move within it), the key with the focus wears a
+// frame in the highlight colour, and the groups answer to Alt and their letter.
+TEST_F(TCourseWindowTest, DialogKeyGridIsOneTabStopWithAPlainFrameAndGroupsHaveAccelerators)
+{
+    Prepare(nullptr);
+    StartWindow();
+    Seam().Dialog = [](QDialog &dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto &d = static_cast<TFocusDialog &>(dialog);
+        EXPECT_EQ(QApplication::focusWidget(), d.Toggle(KeySlotOf('q')));
+        // The frame: on the key with the focus, and there alone.
+        const QColor highlight = d.palette().color(QPalette::Highlight);
+        auto framed = [](QToolButton *toggle, const QColor &colour) {
+            const QImage image = toggle->grab().toImage();
+            return image.pixelColor(1, image.height() / 2) == colour &&
+                   image.pixelColor(image.width() / 2, 1) == colour;
+        };
+        EXPECT_TRUE(framed(d.Toggle(KeySlotOf('q')), highlight));
+        Press(Qt::Key_Right);
+        EXPECT_EQ(QApplication::focusWidget(), d.Toggle(KeySlotOf('w')));
+        EXPECT_TRUE(framed(d.Toggle(KeySlotOf('w')), highlight));
+        EXPECT_FALSE(framed(d.Toggle(KeySlotOf('q')), highlight));
+        // Tab leaves the grid from any key; Shift+Tab comes back to the key it left.
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.RetroflexButton());
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), d.Toggle(KeySlotOf('w')));
+        int stops = 0;
+        for (QToolButton *toggle : dialog.findChildren<QToolButton *>())
+            stops += (toggle->focusPolicy() & Qt::TabFocus) != 0;
+        EXPECT_EQ(stops, 1);
+        // Alt and the group's letter (pressed in the real window by the e2e try).
+        const std::pair<QPushButton *, const char *> accelerators[] = {
+            {d.RetroflexButton(), "Alt+Z"}, {d.NoInitialButton(), "Alt+O"},
+            {d.FinalsButton(), "Alt+F"},    {d.ClearButton(), "Alt+C"}};
+        for (const auto &[button, keys] : accelerators)
+            EXPECT_EQ(button->shortcut(), QKeySequence(QString::fromLatin1(keys))) << keys;
+        d.RetroflexButton()->click();
+        EXPECT_TRUE(d.RetroflexButton()->isChecked());
+        d.NoInitialButton()->click();
+        EXPECT_TRUE(d.NoInitialButton()->isChecked());
+        d.FinalsList()->setCurrentIndex(d.FinalsList()->findText(QString::fromUtf8("iu（Q）")));
+        EXPECT_GE(d.FinalsList()->currentIndex(), 0);
+        d.FinalsButton()->click();
+        EXPECT_EQ(d.PartsLabel()->text(), QString::fromUtf8("所选声韵：zh ch sh 零声母 iu"));
+        EXPECT_EQ(d.Chosen().Letters(), "");
+        d.OkButton()->click();
+        return dialog.result();
+    };
+    form->mnuFocus.Handle()->trigger();
+    EXPECT_NE(folder.Settings().find(Ansi("专项声韵=zh ch sh 零声母 iu\r\n")), AnsiString::npos)
+        << folder.Settings();
+    EXPECT_EQ(folder.Settings().find(Ansi("专项=")), AnsiString::npos) << folder.Settings();
+    EXPECT_NE(Status().find(Ansi("专项：zh ch sh 零声母 iu")), AnsiString::npos) << Status();
 }
 
 TEST_F(TCourseWindowTest, StatsWeighNothingLockedOrOutsideTheFocus)

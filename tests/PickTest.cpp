@@ -126,8 +126,12 @@ TEST(Pick, NewLineChanceTable)
         int answerable, seen, weak;
         double chance;
     } cases[] = {
-        {405, 0, 0, 1},   {405, 405, 0, 0},  {405, 405, 405, 0}, {10, 5, 0, 0.5},
-        {10, 5, 5, 0.1},  {10, 4, 1, 0.4},   {1, 0, 0, 1},       {2, 1, 1, 0.1},
+        {405, 0, 0, 1},   {405, 405, 0, 0},  {405, 405, 405, 0}, {20, 10, 0, 0.5},
+        {20, 10, 10, 0.1}, {20, 8, 2, 0.4},  {1, 0, 0, 1},       {12, 1, 1, 0.1},
+        // Fewer than 10 new lines: the chance tapers with them.
+        {10, 5, 0, 0.25}, {10, 5, 5, 0.05}, {10, 4, 1, 0.24},   {2, 1, 1, 0.01},
+        {20, 19, 1, 0.1 * (0.1 + 0.4 * 18 / 19)}, {20, 11, 0, 0.45}, {405, 395, 0, 0.5},
+        {405, 396, 0, 0.45},
     };
     for (const auto &c : cases)
         EXPECT_NEAR(NewLineChance(c.answerable, c.seen, c.weak), c.chance, 1e-12)
@@ -306,8 +310,8 @@ TEST(Picker, WeakFirstDrawsNewLinesInFrequencyOrder)
     EXPECT_LE(first.back(), 106);
 }
 
-// The chance of each line at the next draw, worked by hand: p_new = 0.1 + 0.4 * 2 / 3, new lines
-// by frequency, seen lines by W = 0.15 + 0.85 need.
+// The chance of each line at the next draw, worked by hand: p_new = (0.1 + 0.4 * 2 / 3) * 2 / 10
+// (two new lines left), new lines by frequency, seen lines by W = 0.15 + 0.85 need.
 TEST(Picker, WeakFirstWeightsAreTheChancesAtTheNextDraw)
 {
     TSeededRandom random(6);
@@ -327,7 +331,7 @@ TEST(Picker, WeakFirstWeightsAreTheChancesAtTheNextDraw)
     };
     std::vector<double> weights;
     picker.Weights(Lines(5), weights);
-    const double pNew = 0.1 + 0.4 * 2 / 3, sumW = 0.575 + 0.83 + 0.49;
+    const double pNew = (0.1 + 0.4 * 2 / 3) * 2 / 10, sumW = 0.575 + 0.83 + 0.49;
     const std::vector<double> expected = {(1 - pNew) * 0.575 / sumW, (1 - pNew) * 0.83 / sumW,
                                           (1 - pNew) * 0.49 / sumW, pNew * 3 / 4, pNew / 4};
     for (size_t i = 0; i < expected.size(); ++i)
@@ -357,6 +361,26 @@ TEST(Picker, WeakFirstWeightsAreTheChancesAtTheNextDraw)
 
 // The ladder through the picker, as a table of draws, for a learner who answers everything else
 // right: the missed line comes back at draws 4, 15 and 46 and not in between.
+// A syllable missed every time comes up more often than any one never asked, however few new
+// lines are left: 20 lines, line 0 always missed, the other seen ones known well.
+TEST(Picker, WeakFirstPutsAMissedSyllableAboveEachNewOneWhenFewAreLeft)
+{
+    TPicker picker;
+    picker.Mode = TPickMode::WeakFirst;
+    picker.Draw = 1000;
+    for (int fresh = 1; fresh <= 12; ++fresh) {
+        picker.Weak = [fresh](int line) {
+            if (line == 0)
+                return TWeakInfo{0, 900, true, true};
+            return line < 20 - fresh ? TWeakInfo{0.9, 900, true, false} : TWeakInfo{};
+        };
+        std::vector<double> weights;
+        picker.Weights(Lines(20), weights);
+        for (int line = 20 - fresh; line < 20; ++line)
+            EXPECT_GT(weights[0], weights[size_t(line)]) << fresh << " new lines, line " << line;
+    }
+}
+
 TEST(Picker, WeakFirstBringsAMissBackUpTheLadder)
 {
     TSeededRandom random(3);

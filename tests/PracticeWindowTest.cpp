@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
@@ -168,6 +170,40 @@ TEST_F(TPracticeWindowTest, TheMenuChoosesWordsAndATextAndSavesThem)
     EXPECT_FALSE(form->FPractice.Row.Visible());
     EXPECT_TRUE(form->lbl1.Visible());
     EXPECT_EQ(form->Expected(), form->CodeOf(form->lbl1.Caption()));
+}
+
+// 打开文章… starts in the folder of the text chosen before, or in the home folder when none is
+// chosen or its folder is gone.
+TEST_F(TPracticeWindowTest, TheOpenTextDialogStartsInTheChosenTextsFolderOrAtHome)
+{
+    QTemporaryDir dir;
+    const AnsiString text = TempName(dir, "text.txt");
+    WriteBytes(text, Ansi("中国"));
+    const AnsiString home = FromUnicode(QDir::homePath());
+    const AnsiString folderOfText = FromUnicode(QFileInfo(ToUnicode(text)).absolutePath());
+    const struct
+    {
+        AnsiString settings, start;
+    } rows[] = {
+        {"", home},
+        {Ansi("[常规]\r\n文章=") + text + "\r\n", folderOfText},
+        {Ansi("[常规]\r\n文章=") + folderOfText + Ansi("/没有这个文件夹/text.txt\r\n"), home},
+    };
+    Prepare("");
+    for (const auto &row : rows) {
+        if (form)
+            TearDown();
+        folder.Write("Morvaunt.ini", row.settings);
+        StartWindow();
+        AnsiString start = "<not opened>";
+        Seam().OpenDialog = [&start](TOpenDialog &dialog) {
+            start = dialog.InitialDir;
+            return false;
+        };
+        form->FPractice.OpenText.Handle()->trigger();
+        Seam().OpenDialog = nullptr;
+        EXPECT_EQ(start, row.start) << row.settings;
+    }
 }
 
 TEST_F(TPracticeWindowTest, ABrokenWordTableIsToldOnceAndSyllablesArePractised)

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QChartView>
 #include <QDateTime>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -489,11 +491,11 @@ TEST_F(TProgressWindowTest, ShowsTheSchemesNumbersFromItsRecord)
     QLineSeries *clean = Series(window->Chart(), "cleanShare");
     QLineSeries *time = Series(window->Chart(), "medianMs");
     ASSERT_TRUE(attempts && clean && time);
-    ASSERT_EQ(attempts->count(), 30);
-    EXPECT_EQ(attempts->at(29).y(), 4);
-    EXPECT_EQ(attempts->at(27).y(), 2);
-    EXPECT_EQ(attempts->at(28).y(), 0);
-    EXPECT_LT(attempts->at(28).x(), attempts->at(29).x());
+    // A point for each day with answers and none for the days between, in this chart too.
+    ASSERT_EQ(attempts->count(), 2);
+    EXPECT_EQ(attempts->at(0).y(), 2);
+    EXPECT_EQ(attempts->at(1).y(), 4);
+    EXPECT_NEAR(attempts->at(1).x() - attempts->at(0).x(), 2.0 * kDayMs, 3600 * 1000);
     ASSERT_EQ(clean->count(), 2);
     EXPECT_EQ(clean->at(0).y(), 100);
     EXPECT_EQ(clean->at(1).y(), 75);
@@ -723,6 +725,61 @@ TEST_F(TProgressWindowTest, EveryTabHasALegend)
     const QImage misses = window->Legend(1)->grab().toImage();
     EXPECT_EQ(misses.pixel(4, 8) & 0xFFFFFF, ConfidenceColor(1));
     EXPECT_EQ(misses.pixel(4 + 239, 8) & 0xFFFFFF, ConfidenceColor(0));
+}
+
+// At the size it opens, every legend has its full width inside the window, and no axis label of
+// the charts is cut to "...".
+TEST_F(TProgressWindowTest, ReadableAtTheSizeItOpens)
+{
+    Open();
+    for (int tab = 0; tab < 3; ++tab) {
+        window->Tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        TLegend *legend = window->Legend(tab);
+        EXPECT_GE(legend->width(), legend->sizeHint().width()) << tab;
+        EXPECT_LE(legend->mapTo(window, QPoint(legend->width(), 0)).x(), window->width()) << tab;
+    }
+    // Each chart's axis labels: how many there are, and those cut short.
+    auto labels = [this](int &cut) {
+        int count = 0;
+        cut = 0;
+        for (QChartView *view : window->Chart()->findChildren<QChartView *>())
+            for (QGraphicsItem *item : view->scene()->items())
+                if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible()) {
+                    const QString label = text->toPlainText();
+                    count += !label.isEmpty();
+                    cut += label.contains(QStringLiteral("...")) || label.contains(QChar(0x2026));
+                }
+        return count;
+    };
+    ASSERT_NE(window->Chart(), nullptr);
+    int cut = 0;
+    EXPECT_GE(labels(cut), 4 * (4 + 5)); // four charts, each with its dates and its values
+    EXPECT_EQ(cut, 0);
+    // The check sees a label cut short: a chart squeezed as the charts were before.
+    QChartView *squeezed = window->Chart()->findChildren<QChartView *>().front();
+    squeezed->setFixedSize(260, 110);
+    QApplication::processEvents();
+    labels(cut);
+    EXPECT_GT(cut, 0);
+}
+
+// Under 课程 the keys' page shows the course's keys in order and the way to the next; outside it,
+// nothing.
+TEST_F(TProgressWindowTest, TheKeysPageShowsTheCourseUnderTheCourse)
+{
+    Open();
+    window->Tabs()->setCurrentIndex(1);
+    EXPECT_FALSE(window->Course()->isVisibleTo(window));
+    TearDown();
+    folder.Write("Morvaunt.ini", Ansi("[常规]\r\n选题方式=课程\r\n"));
+    Open();
+    window->Tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(window->Course()->isVisibleTo(window));
+    const QString text = window->Course()->text();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("课程第 1 级，键按开放的顺序：已开 "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("；下一键 "))) << text.toStdString();
+    EXPECT_EQ(text, ToUnicode(form->Trainer.Asker().CourseFocus().CourseKeysText()));
 }
 
 TEST_F(TProgressWindowTest, TheShareOfCleanAnswersIsOnAnAxisFromZeroToAHundred)

@@ -372,6 +372,50 @@ TEST_F(TRecordTest, AnOlderFileGetsItsTotalsRebuiltFromItsAnswers)
     EXPECT_EQ(Rows(File("old.db"), "SELECT sum(practice) FROM attempt")[0][0].toInt(), 0);
 }
 
+// The highest stage of the course each scheme reached is kept with its record: an answer at a
+// lower stage never lowers it, and clearing the scheme's record starts it over.
+TEST_F(TRecordTest, TheHighestCourseStageIsKeptPerSchemeAndClearedWithTheRecord)
+{
+    auto at = [](int stage, const char *scheme = "鹤氏双拼") {
+        TAttempt a = Answer("ma", "ma", 500, 500, {}, kDay1, scheme);
+        a.CourseStage = stage;
+        return a;
+    };
+    {
+        TRecordStore store(File(), nullptr);
+        // A file without the course's table, as a program without the course leaves it, is
+        // read as no stage reached.
+        store.Wait();
+        Sql(File(), {"DROP TABLE course"});
+    }
+    EXPECT_EQ(ReadBack(File()).CourseStage, 0);
+    TStoreRun run;
+    run.Write(File(), {at(0), at(3), at(7), at(6), at(0), at(2, "微软双拼")});
+    EXPECT_TRUE(run.Messages.empty());
+    EXPECT_EQ(ReadBack(File()).CourseStage, 7);
+    EXPECT_EQ(ReadBack(File(), "微软双拼").CourseStage, 2);
+    // The record in memory and the weak-first pick's table count it by the same rule.
+    TSchemeRecord memory;
+    for (const TAttempt &a : {at(3), at(7), at(6)})
+        AddAnswer(memory, a);
+    EXPECT_EQ(memory.CourseStage, 7);
+    TWeakTable weak;
+    TStringList syllables;
+    syllables.Add("ma");
+    weak.Reset(ReadBack(File()), syllables, TStringList());
+    EXPECT_EQ(weak.CourseStage(), 7);
+    weak.Add(at(8));
+    EXPECT_EQ(weak.CourseStage(), 8);
+
+    {
+        TRecordStore store(File(), nullptr);
+        EXPECT_TRUE(store.Clear(Ansi("鹤氏双拼")));
+    }
+    EXPECT_EQ(ReadBack(File()).CourseStage, 0);
+    EXPECT_EQ(ReadBack(File(), "微软双拼").CourseStage, 2);
+    EXPECT_EQ(Rows(File(), "SELECT count(*) FROM course")[0][0].toInt(), 1);
+}
+
 // Version 2 kept the totals without the practice of each answer and the days' session time.
 TEST_F(TRecordTest, AVersion2FileGetsThePracticeAndTheDaysSessionTimeLosingNothing)
 {
@@ -902,13 +946,13 @@ TEST(StatsCommand, LastColumnIsThePickWeightUnderTheSavedMode)
     // qiu: never answered, q unknown: 0. ang: never answered, and given whole ('ang=ah): though
     // its parts, "" and ang, have n 5 each it borrows nothing: 0 (it would be 0.958).
     // Eight answerable lines (xyz has no code) at draw 18; seen: ba, bo, tang, zhang, zhi, of them
-    // bo weak, so p_new = 0.1 + 0.4 * 4 / 5 = 0.42.
+    // bo weak, and three lines new, so p_new = (0.1 + 0.4 * 4 / 5) * 3 / 10 = 0.126.
     // Seen, W = 0.15 + 0.85 max(1 - c, min(0.5, age / 16)), age = 18 - the draw it was shown at:
     // ba (age 8) 0.575, bo (age 9) 0.802, tang (age 6) 0.514, zhang (age 7) 0.522,
-    // zhi (age 16) 0.575; sum 2.988; each (1 - 0.42) W / 2.988.
-    // New, by frequency: bang 300, qiu 100, ang 100; each 0.42 f / 500: bang 0.252 the largest.
-    // Scaled by bang's 0.252: ba 0.443, bo 0.618, tang 0.396, zhang 0.402, zhi 0.443, bang 1,
-    // qiu 0.333, ang 0.333.
+    // zhi (age 16) 0.575; sum 2.988; each (1 - 0.126) W / 2.988: bo 0.2346 the largest.
+    // New, by frequency: bang 300, qiu 100, ang 100; each 0.126 f / 500: bang 0.0756.
+    // Scaled by bo's 0.2346: ba 0.717, bo 1, tang 0.641, zhang 0.651, zhi 0.717, bang 0.322,
+    // qiu 0.107, ang 0.107: the weak bo above every new syllable.
     const struct
     {
         const char *Settings; // UTF-8
@@ -918,7 +962,7 @@ TEST(StatsCommand, LastColumnIsThePickWeightUnderTheSavedMode)
         {"[常规]\r\n选题方式=随机\r\n",
          {"1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "1.000", "0.000"}},
         {"[常规]\r\n选题方式=薄弱优先\r\n",
-         {"0.443", "0.618", "0.396", "0.402", "0.443", "1.000", "0.333", "0.333", "0.000"}},
+         {"0.717", "1.000", "0.641", "0.651", "0.717", "0.322", "0.107", "0.107", "0.000"}},
         {"[常规]\r\n选题方式=常用优先\r\n",
          {"0.500", "0.125", "0.125", "0.125", "1.000", "0.375", "0.125", "0.125", "0.000"}},
     };

@@ -514,3 +514,22 @@ TEST(SchemeCodeExplained, NamesEachPartAndItsKey)
         EXPECT_EQ(CodeExplained(scheme.Tables(), row.syllable), Ansi(row.explained))
             << row.syllable;
 }
+
+// What a wrong second key is told with the characters shown: the part the key types and the key.
+TEST(SchemeCodeExplained, TheSecondKeyNamesItsPart)
+{
+    TScheme scheme;
+    TStringList lines;
+    for (const char *line : {"ch=i", "i=i", "uan=r", "ing=;", "'ang=ah"})
+        lines.Add(line);
+    FillSchemeTables(lines, scheme.Tables());
+    const struct
+    {
+        const char *syllable, *explained;
+    } rows[] = {
+        {"qi", "i → I"}, {"chuan", "uan → R"}, {"xing", "ing → ;"}, {"ang", "ang → A H"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(SecondKeyExplained(scheme.Tables(), row.syllable), Ansi(row.explained))
+            << row.syllable;
+}

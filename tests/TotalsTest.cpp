@@ -114,6 +114,7 @@ TEST(AddAnswer, TotalsThatKeepSomeKindsOnly)
         }
         int *Confusion(const AnsiString &, char, char) override { return nullptr; }
         TDayFigures *Day(long long) override { return nullptr; }
+        int *CourseStage() override { return nullptr; }
     } totals;
     AddAnswer(totals, Answer("ba", "ba", 400, 400, {{0, 'b', 'p'}}));
     EXPECT_EQ(totals.Count, 6);

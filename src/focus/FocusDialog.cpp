@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -28,18 +29,25 @@ QString Utf8(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The keys of the keys the scheme puts a part on.
-std::vector<int> KeysOfParts(const TSchemeTables &tables, const std::vector<AnsiString> &parts)
+// The width of the frame round the key that has the focus.
+constexpr int kFocusFrame = 3;
+
+// A key's toggle, with a frame plain to see while it has the focus: the style's own dotted one is
+// hard to find among 27 keys.
+class TKeyToggle : public QToolButton
 {
-    std::vector<int> keys;
-    for (int i = 0; i < tables.Parts.Count(); ++i)
-        if (std::find(parts.begin(), parts.end(), tables.Parts[i]) != parts.end()) {
-            const int slot = KeySlotOf(tables.PartKeys[i]);
-            if (slot >= 0 && std::find(keys.begin(), keys.end(), slot) == keys.end())
-                keys.push_back(slot);
-        }
-    return keys;
-}
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QToolButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusFrame));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+};
 
 } // namespace
 
@@ -57,7 +65,8 @@ TFocusDialog::TFocusDialog(const TFocusRequest &request, QWidget *parent)
     };
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Utf8("只练用到所选键的音节（第一个或第二个键）：")));
+    layout->addWidget(
+        new QLabel(Utf8("只练用到所选键（第一个或第二个键）或含所选声母、韵母的音节：")));
     // Keys as on the picture: each spans two columns, the rows shifted by half a key each.
     auto *keys = new QGridLayout;
     keys->setSpacing(3);
@@ -67,7 +76,7 @@ TFocusDialog::TFocusDialog(const TFocusRequest &request, QWidget *parent)
             const int slot = KeySlotOf(kRows[r][n]);
             if (slot == kSemicolonSlot && !isUsed(slot))
                 continue;
-            auto *toggle = new QToolButton;
+            auto *toggle = new TKeyToggle;
             QString text = QString(QLatin1Char(KeyLetter(slot)));
             QStringList parts;
             for (int i = 0; i < tables.PartKeys.Count(); ++i)
@@ -78,10 +87,14 @@ TFocusDialog::TFocusDialog(const TFocusRequest &request, QWidget *parent)
             toggle->setCheckable(true);
             toggle->setChecked(request.Focus.Has(slot));
             toggle->setEnabled(isUsed(slot));
-            toggle->setFocusPolicy(Qt::StrongFocus);
+            toggle->setFocusPolicy(Qt::ClickFocus);
             toggle->setMinimumSize(58, 44);
             toggle->setToolTip(Utf8("空格：选中或取消这个键"));
             toggle->installEventFilter(this);
+            connect(toggle, &QToolButton::toggled, this, [this] {
+                if (FPartsLabel)
+                    ShowChosen();
+            });
             keys->addWidget(toggle, r, 2 * n + r, 1, 2);
             FToggles[size_t(slot)] = toggle;
             FPlaces[size_t(slot)] = {r, 2 * n + r};
@@ -91,6 +104,7 @@ TFocusDialog::TFocusDialog(const TFocusRequest &request, QWidget *parent)
     // The keys start with the focus, at the first one as the keyboard has them.
     for (char c : std::string("QWERTYUIOPASDFGHJKL;ZXCVBNM"))
         if (QToolButton *toggle = FToggles[size_t(KeySlotOf(c))]; toggle && toggle->isEnabled()) {
+            MakeTabStop(toggle);
             toggle->setFocus();
             break;
         }
@@ -98,31 +112,33 @@ TFocusDialog::TFocusDialog(const TFocusRequest &request, QWidget *parent)
 
     // Quick groups.
     auto *groups = new QHBoxLayout;
-    groups->addWidget(new QLabel(Utf8("一组键：")));
-    FRetroflex = GroupButton(Utf8("zh ch sh"), KeysOfParts(tables, {"zh", "ch", "sh"}));
+    groups->addWidget(new QLabel(Utf8("一组：")));
+    FParts = TFocus();
+    for (const AnsiString &part : request.Focus.Parts())
+        FParts.SetPart(part, true);
+    FRetroflex = PartsButton(Utf8("zh ch sh(&Z)"), {"zh", "ch", "sh"});
     groups->addWidget(FRetroflex);
-    // The syllables without a consonant initial are told by their first key.
-    std::vector<int> noInitial;
+    bool noInitial = false;
     for (const auto &[syllable, code] : request.Syllables) {
         AnsiString initial, final;
         SplitSyllable(syllable, initial, final);
-        const int slot = KeySlotOf(code);
-        if (initial.empty() && slot >= 0 &&
-            std::find(noInitial.begin(), noInitial.end(), slot) == noInitial.end())
-            noInitial.push_back(slot);
+        noInitial |= initial.empty();
     }
-    FNoInitial = GroupButton(Utf8("零声母音节"), noInitial);
+    FNoInitial = PartsButton(Utf8("零声母音节(&O)"), {NoInitialName()});
+    FNoInitial->setEnabled(noInitial);
     groups->addWidget(FNoInitial);
     if (isUsed(kSemicolonSlot)) {
-        FSemicolon = GroupButton(Utf8("; 键"), {kSemicolonSlot});
+        FSemicolon = GroupButton(Utf8("; 键(&K)"), {kSemicolonSlot});
         groups->addWidget(FSemicolon);
     }
     groups->addStretch();
     layout->addLayout(groups);
 
     auto *finals = new QHBoxLayout;
-    finals->addWidget(new QLabel(Utf8("一个键的韵母：")));
+    auto *finalsLabel = new QLabel(Utf8("一个键的韵母(&Y)："));
+    finals->addWidget(finalsLabel);
     FFinals = new QComboBox;
+    finalsLabel->setBuddy(FFinals);
     for (int slot = 0; slot < kKeyCount; ++slot) {
         QStringList parts;
         for (int i = 0; i < tables.PartKeys.Count(); ++i)
@@ -132,25 +148,31 @@ TFocusDialog::TFocusDialog(const TFocusRequest &request, QWidget *parent)
         if (!parts.isEmpty() && isUsed(slot))
             FFinals->addItem(parts.join(Utf8("、")) + Utf8("（") + QLatin1Char(KeyLetter(slot)) +
                                  Utf8("）"),
-                             slot);
+                             parts);
     }
     finals->addWidget(FFinals);
-    FFinalsButton = new QPushButton(Utf8("选中这个键"));
+    FFinalsButton = new QPushButton(Utf8("选中这些韵母(&F)"));
     FFinalsButton->setAutoDefault(false);
+    FFinalsButton->setEnabled(FFinals->count() > 0);
     connect(FFinalsButton, &QPushButton::clicked, this, [this] {
-        if (FFinals->currentIndex() >= 0)
-            ToggleGroup({FFinals->currentData().toInt()});
+        std::vector<AnsiString> parts;
+        for (const QString &part : FFinals->currentData().toStringList())
+            parts.push_back(FromUnicode(part));
+        ToggleParts(parts);
     });
     finals->addWidget(FFinalsButton);
     finals->addStretch();
     layout->addLayout(finals);
+    FPartsLabel = new QLabel;
+    layout->addWidget(FPartsLabel);
+    ShowChosen();
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     FOk = new QPushButton(Utf8("确定"));
     FOk->setDefault(true);
     connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
-    FClear = new QPushButton(Utf8("清除"));
+    FClear = new QPushButton(Utf8("清除(&C)"));
     FClear->setAutoDefault(false);
     FClear->setToolTip(Utf8("不再专项练习：所有音节都练"));
     connect(FClear, &QPushButton::clicked, this, [this] {
@@ -158,6 +180,7 @@ TFocusDialog::TFocusDialog(const TFocusRequest &request, QWidget *parent)
             if (toggle)
                 toggle->setChecked(false);
         FUnused = TFocus();
+        FParts = TFocus();
         accept();
     });
     FCancel = new QPushButton(Utf8("取消"));
@@ -173,9 +196,57 @@ QPushButton *TFocusDialog::GroupButton(const QString &caption, const std::vector
 {
     auto *button = new QPushButton(caption);
     button->setAutoDefault(false);
+    button->setCheckable(true);
     button->setEnabled(!keys.empty());
-    connect(button, &QPushButton::clicked, this, [this, keys] { ToggleGroup(keys); });
+    // The check follows the keys, not the click.
+    connect(button, &QPushButton::clicked, this, [this, keys] {
+        ToggleGroup(keys);
+        ShowChosen();
+    });
+    FKeyGroups.emplace_back(button, keys);
     return button;
+}
+
+QPushButton *TFocusDialog::PartsButton(const QString &caption,
+                                       const std::vector<AnsiString> &parts)
+{
+    auto *button = new QPushButton(caption);
+    button->setAutoDefault(false);
+    button->setCheckable(true);
+    connect(button, &QPushButton::clicked, this, [this, parts] { ToggleParts(parts); });
+    FPartGroups.emplace_back(button, parts);
+    return button;
+}
+
+void TFocusDialog::ToggleParts(const std::vector<AnsiString> &parts)
+{
+    const bool all = std::all_of(parts.begin(), parts.end(),
+                                 [this](const AnsiString &part) { return FParts.HasPart(part); });
+    for (const AnsiString &part : parts)
+        FParts.SetPart(part, !all);
+    ShowChosen();
+}
+
+void TFocusDialog::ShowChosen()
+{
+    for (const auto &[button, keys] : FKeyGroups)
+        button->setChecked(!keys.empty() && std::all_of(keys.begin(), keys.end(), [this](int slot) {
+            return FToggles[size_t(slot)] && FToggles[size_t(slot)]->isChecked();
+        }));
+    for (const auto &[button, parts] : FPartGroups)
+        button->setChecked(std::all_of(parts.begin(), parts.end(), [this](const AnsiString &part) {
+            return FParts.HasPart(part);
+        }));
+    FPartsLabel->setText(Utf8("所选声韵：") + (FParts.Parts().empty()
+                                                    ? Utf8("无")
+                                                    : ToUnicode(FParts.PartNames())));
+}
+
+void TFocusDialog::MakeTabStop(QToolButton *toggle)
+{
+    for (QToolButton *other : FToggles)
+        if (other)
+            other->setFocusPolicy(other == toggle ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TFocusDialog::ToggleGroup(const std::vector<int> &keys)
@@ -210,9 +281,11 @@ int TFocusDialog::Neighbour(int slot, int key) const
 
 bool TFocusDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    const auto found = std::find(FToggles.begin(), FToggles.end(), watched);
+    if (event->type() == QEvent::FocusIn && found != FToggles.end())
+        MakeTabStop(*found);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        const auto found = std::find(FToggles.begin(), FToggles.end(), watched);
         if (found != FToggles.end() && (key == Qt::Key_Left || key == Qt::Key_Right ||
                                         key == Qt::Key_Up || key == Qt::Key_Down)) {
             const int next = Neighbour(int(found - FToggles.begin()), key);
@@ -229,6 +302,8 @@ bool TFocusDialog::eventFilter(QObject *watched, QEvent *event)
 TFocus TFocusDialog::Chosen() const
 {
     TFocus focus = FUnused;
+    for (const AnsiString &part : FParts.Parts())
+        focus.SetPart(part, true);
     for (int slot = 0; slot < kKeyCount; ++slot)
         if (FToggles[size_t(slot)] && FToggles[size_t(slot)]->isEnabled())
             focus.Set(slot, FToggles[size_t(slot)]->isChecked());

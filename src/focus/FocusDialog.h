@@ -20,6 +20,6 @@ struct TFocusRequest
     TFocus Focus; // the keys chosen so far
 };
 
-// Lets the learner choose the keys to drill; the keys chosen (none: no focus), or nothing when
+// Lets the learner choose the keys and the parts to drill; those chosen (none: no focus), or nothing when
 // the dialog was cancelled.
 std::optional<TFocus> ChooseFocus(const TFocusRequest &request);

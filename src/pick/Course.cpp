@@ -57,7 +57,8 @@ void TCourseTally::Add(const TCourseKnowledge &k)
 
 bool TCourseTally::Holds() const
 {
-    return Count > 0 && (10 * Good >= 9 * Count || (Sum >= 0.65 * double(Count) && 10 * Low <= Count));
+    return Count > 0 &&
+           (Good >= Needed() || (Sum >= 0.65 * double(Count) && 10 * Low <= Count));
 }
 
 bool CourseRuleHolds(const std::vector<TCourseKnowledge> &unlocked)
@@ -68,7 +69,7 @@ bool CourseRuleHolds(const std::vector<TCourseKnowledge> &unlocked)
     return tally.Holds();
 }
 
-bool TCourse::Derive(const std::function<TCourseKnowledge(int line)> &knowledge)
+bool TCourse::Derive(const std::function<TCourseKnowledge(int line)> &knowledge, int reached)
 {
     const int keys = int(FOrder.size());
     // The lines stand by rank, so each stage adds the lines of its new keys to the last one's.
@@ -85,12 +86,15 @@ bool TCourse::Derive(const std::function<TCourseKnowledge(int line)> &knowledge)
             break;
         for (; tallied < taken; ++tallied)
             tally.Add(knowledge(FAll[tallied].Line));
-        if (!tally.Holds())
+        // A stage reached before is not taken back.
+        if (stage >= reached && !tally.Holds())
             break;
     }
     const int before = FUnlocked;
     FStage = stage;
     FUnlocked = count;
+    FGood = int(tally.Good);
+    FNeeded = int(tally.Needed());
     FNewKeys.clear();
     for (int i = before; before > 0 && i < count; ++i)
         FNewKeys.push_back(FOrder[size_t(i)]);
@@ -104,6 +108,11 @@ bool TCourse::Derive(const std::function<TCourseKnowledge(int line)> &knowledge)
         if (FAllowed[size_t(line)])
             FLines.push_back(line);
     return true;
+}
+
+int TCourse::NextKey() const
+{
+    return FUnlocked > 0 && FUnlocked < int(FOrder.size()) ? FOrder[size_t(FUnlocked)] : -1;
 }
 
 bool TCourse::KeyUnlocked(int slot) const

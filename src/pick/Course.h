@@ -17,8 +17,9 @@ struct TCourseKnowledge
 // the syllables unlocked so far are answered well. The keys go in course order: those the
 // answerable syllables' codes use, by the summed frequency weight of the syllables using each,
 // most used first. Stage k unlocks the first 5 + k keys, and more in order while fewer than
-// kFewest syllables have both keys unlocked. The stage is derived from the record each time and
-// kept nowhere else: a cleared record starts the course over.
+// kFewest syllables have both keys unlocked. The stage is derived from the record each time, but
+// never below the highest the record keeps as reached: a key once unlocked stays unlocked, and a
+// syllable that falls back is repaired by the weak-first pick. A cleared record starts over.
 class TCourse
 {
 public:
@@ -29,9 +30,9 @@ public:
     // same index (no weights, or a wrong number of them: all weigh alike).
     void Reset(const std::vector<int> &lines, const std::vector<AnsiString> &codes,
                const std::vector<double> &frequency);
-    // Derives the stage from what the record knows of each line. Returns whether the unlocked
-    // lines changed since the last derivation.
-    bool Derive(const std::function<TCourseKnowledge(int line)> &knowledge);
+    // Derives the stage from what the record knows of each line, from reached (the highest stage
+    // reached so far) on. Returns whether the unlocked lines changed since the last derivation.
+    bool Derive(const std::function<TCourseKnowledge(int line)> &knowledge, int reached = 0);
 
     int Stage() const { return FStage; }
     // The keys in course order, as key slots.
@@ -45,6 +46,11 @@ public:
     // The keys the last derivation unlocked beyond the one before it, in course order; none at
     // the first derivation after Reset, or when keys were locked again (a cleared record).
     const std::vector<int> &NewKeys() const { return FNewKeys; }
+    // The way to the next key: its slot (-1 when every key is unlocked), and of the unlocked
+    // syllables those that stand at n >= 1 and c >= 0.5 against the number the 90% rule needs.
+    int NextKey() const;
+    int Good() const { return FGood; }
+    int Needed() const { return FNeeded; }
 
 private:
     struct TLine
@@ -60,6 +66,7 @@ private:
     std::vector<int> FNewKeys;
     int FStage = 0;
     int FUnlocked = 0; // 0 until derived
+    int FGood = 0, FNeeded = 0;
 };
 
 // Whether the unlocked syllables are known well enough for the next key: at least 90% of them
@@ -73,4 +80,6 @@ struct TCourseTally
     double Sum = 0;
     void Add(const TCourseKnowledge &k);
     bool Holds() const;
+    // How many must stand at n >= 1 and c >= 0.5 for the 90% rule.
+    size_t Needed() const { return (9 * Count + 9) / 10; }
 };

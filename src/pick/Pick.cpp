@@ -93,7 +93,10 @@ double NewLineChance(int answerable, int seen, int weak)
         return 1;
     if (seen >= answerable)
         return 0;
-    return 0.1 + 0.4 * double(seen - weak) / seen;
+    // Few new lines left would each carry the whole share and outrank a syllable missed every
+    // time; the share tapers with them.
+    const double taper = std::min(1.0, double(answerable - seen) / kNewLinesInFull);
+    return (0.1 + 0.4 * double(seen - weak) / seen) * taper;
 }
 
 void TRelearn::Answered(int line, long long draw, bool missed)

@@ -52,8 +52,10 @@ double WeakWeight(double confidence, long long last, long long draw, int answera
 bool ShownRecently(long long last, long long draw, int answerable);
 // The weak-first pick's chance p_new of drawing a new line rather than a seen one, from the
 // answerable lines, those of them seen and those seen that are weak: 1 when none is seen, 0 when
-// all are, else 0.1 + 0.4 * the share of the seen that are not weak.
+// all are, else (0.1 + 0.4 * the share of the seen that are not weak) * min(1, new lines / 10).
 double NewLineChance(int answerable, int seen, int weak);
+// The number of new lines from which on they get the whole of that chance.
+constexpr int kNewLinesInFull = 10;
 
 // Missed syllables come back as a ladder: after three other syllables; once answered with no
 // wrong key, after 10 more draws, then after 30 more. A miss on the way starts the ladder over;

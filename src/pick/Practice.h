@@ -16,18 +16,23 @@ class TPractice
 {
 public:
     bool Course = false; // 选题方式 is 课程
-    TFocus Focus;        // the keys chosen, none for no focus
+    TFocus Focus;        // the keys and parts chosen, none for no focus
 
     // Whether anything narrows the lines; at the default settings nothing does.
     bool Active() const { return Course || !Focus.Empty(); }
-    // The answerable lines, their codes and their frequency weights (at the same index; no
-    // weights: alike) of the scheme drilled; due again after SchemeChanged.
+    // The answerable lines, their codes, their frequency weights (no weights: alike) and their
+    // syllables (none: a focus on parts finds nothing), at the same index, of the scheme drilled;
+    // due again after SchemeChanged.
     void Reset(const std::vector<int> &answerable, const std::vector<AnsiString> &codes,
-               const std::vector<double> &frequency);
+               const std::vector<double> &frequency,
+               const std::vector<AnsiString> &syllables = {});
     void SchemeChanged() { FReset = false; }
     bool NeedsReset() const { return !FReset; }
-    // Derives the lines to ask now from what the record knows; returns whether they changed.
-    bool Update(const std::function<TCourseKnowledge(int line)> &knowledge);
+    // Derives the lines to ask now from what the record knows, the course from the highest stage
+    // reached on (TWeakTable::CourseStage); returns whether they changed.
+    bool Update(const std::function<TCourseKnowledge(int line)> &knowledge, int reached = 0);
+    // The course's stage the next answers are asked at; 0 outside the course (TAttempt).
+    int CourseStage() const { return Course ? FCourse.Stage() : 0; }
     const std::vector<int> &Lines() const { return FLines; }
     // Whether a line of py.txt is asked now.
     bool Allows(int line) const;
@@ -39,7 +44,11 @@ public:
 
     // The status line's part: the course's stage and keys, a key just unlocked, the focus.
     AnsiString StatusText(const TSchemeTables &tables) const;
-    // Keys locked in the course, and keys of the focus in force.
+    // The course's keys in the order they open, which are open and the way to the next, for the
+    // progress window; "" outside the course.
+    AnsiString CourseKeysText() const;
+    // Keys locked in the course, and keys of the focus in force: those chosen, and those that type
+    // a chosen part in the syllables asked.
     std::bitset<kKeyCount> DimmedKeys() const;
     std::bitset<kKeyCount> OutlinedKeys() const;
 
@@ -47,6 +56,8 @@ private:
     bool FReset = false;
     std::vector<int> FAnswerable;
     std::vector<AnsiString> FCodes; // by line of py.txt
+    std::vector<AnsiString> FInitials, FFinals; // by line of py.txt
+    std::bitset<kKeyCount> FPartKeys; // keys typing a chosen part in the lines asked
     TCourse FCourse;
     std::vector<int> FLines;
     std::vector<char> FAllowed; // by line of py.txt

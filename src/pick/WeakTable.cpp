@@ -21,6 +21,7 @@ void TWeakTable::Reset(const TSchemeRecord &record, const TStringList &syllables
     FLines.clear();
     FPlaces.clear();
     FDraws = record.Draws;
+    FCourseStage = record.CourseStage;
     FLines.reserve(size_t(syllables.Count()));
     for (int i = 0; i < syllables.Count(); ++i) {
         AnsiString initial, final;
@@ -33,8 +34,8 @@ void TWeakTable::Reset(const TSchemeRecord &record, const TStringList &syllables
 
 void TWeakTable::Add(const TAttempt &answer)
 {
-    // The table keeps the syllables' and their parts' totals; keys, confusions and days are the
-    // store's alone.
+    // The table keeps the syllables' and their parts' totals and the course's stage; keys,
+    // confusions and days are the store's alone.
     class TTableTotals : public TTotals
     {
     public:
@@ -48,6 +49,7 @@ void TWeakTable::Add(const TAttempt &answer)
         }
         int *Confusion(const AnsiString &, char, char) override { return nullptr; }
         TDayFigures *Day(long long) override { return nullptr; }
+        int *CourseStage() override { return &FTable.FCourseStage; }
 
     private:
         TWeakTable &FTable;

@@ -25,6 +25,8 @@ public:
     // whether it was answered and is weak.
     TWeakInfo Info(int line) const;
     long long Draws() const { return FDraws; }
+    // The highest stage of the course reached under the scheme.
+    int CourseStage() const { return FCourseStage; }
 
 private:
     // The place in FStats of an item, added with the record's totals or zero ones.
@@ -39,4 +41,5 @@ private:
     std::vector<TLine> FLines;
     std::map<std::pair<int, AnsiString>, int> FPlaces; // by kind and item
     long long FDraws = 0;
+    int FCourseStage = 0;
 };

@@ -8,7 +8,7 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
-#include <QVBoxLayout>
+#include <QGridLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -43,17 +43,18 @@ QChartView *Chart(const std::vector<TDayPoint> &days, const char *name, const QS
     chart->setTitle(title);
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 2, 4, 2));
+    // Few ticks: each label has its share of the axis, and one that does not fit is cut to "...".
     auto *x = new QDateTimeAxis;
     x->setFormat(QStringLiteral("MM-dd"));
-    x->setTickCount(6);
+    x->setTickCount(4);
     if (!days.empty())
         x->setRange(QDateTime::fromMSecsSinceEpoch(qint64(Noon(days.front().Day))),
                     QDateTime::fromMSecsSinceEpoch(qint64(Noon(days.back().Day))));
     auto *y = new QValueAxis;
     y->setLabelFormat(format);
+    y->setTickCount(5);
     if (full > 0) {
         y->setRange(0, full);
-        y->setTickCount(6);
     } else {
         y->setRange(0, top > 0 ? top * 1.1 : 1);
         y->applyNiceNumbers();
@@ -73,20 +74,23 @@ extern "C" Q_DECL_EXPORT QWidget *MorvauntCreateDayChart(const std::vector<TDayP
                                                          QWidget *parent)
 {
     auto *widget = new QWidget(parent);
-    auto *layout = new QVBoxLayout(widget);
+    widget->setMinimumSize(kDayChartsWidth, kDayChartsHeight);
+    // Two by two: each chart tall and wide enough for its labels.
+    auto *layout = new QGridLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Chart(
         days, "attempts", QString::fromUtf8("每天答题数"),
-        [](const TDayPoint &d) { return double(d.Attempts); }, QStringLiteral("%d"), 0, widget));
+        [](const TDayPoint &d) { return d.Attempts > 0 ? double(d.Attempts) : -1; },
+        QStringLiteral("%d"), 0, widget), 0, 0);
     layout->addWidget(Chart(
         days, "cleanShare", QString::fromUtf8("无错答对的比例（%）"),
         [](const TDayPoint &d) { return d.CleanShare < 0 ? -1 : 100 * d.CleanShare; },
-        QStringLiteral("%d"), 100, widget));
+        QStringLiteral("%d"), 100, widget), 0, 1);
     layout->addWidget(Chart(
         days, "medianMs", QString::fromUtf8("每个音节用时的中位数（毫秒）"),
-        [](const TDayPoint &d) { return d.MedianMs; }, QStringLiteral("%d"), 0, widget));
+        [](const TDayPoint &d) { return d.MedianMs; }, QStringLiteral("%d"), 0, widget), 1, 0);
     layout->addWidget(Chart(
         days, "perMinute", QString::fromUtf8("每天的速度（字/分）"),
-        [](const TDayPoint &d) { return d.PerMinute; }, QStringLiteral("%d"), 0, widget));
+        [](const TDayPoint &d) { return d.PerMinute; }, QStringLiteral("%d"), 0, widget), 1, 1);
     return widget;
 }

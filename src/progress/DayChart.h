@@ -18,5 +18,9 @@ struct TDayPoint
 // The chart lives in a library of its own, loaded when it is first shown, so that starting the
 // drill does not load Qt Charts. Its one entry point makes the chart's widget.
 using TCreateDayChart = QWidget *(*)(const std::vector<TDayPoint> &days, QWidget *parent);
+// The room the four charts need for every axis label to be read whole; the window keeps it from
+// the start, so that it opens at a size that shows them.
+constexpr int kDayChartsWidth = 660;
+constexpr int kDayChartsHeight = 440;
 constexpr const char *kDayChartLibrary = "morvaunt_charts";
 constexpr const char *kDayChartEntry = "MorvauntCreateDayChart";

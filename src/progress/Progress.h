@@ -22,6 +22,7 @@ struct TProgressRequest
     const TKB *Keys = nullptr;     // the keyboard picture's keys and faces, when drawn
     TRecorder *Recorder = nullptr; // where the answers go, asked for the store at each use
     std::function<void()> Cleared; // the scheme's record was cleared
+    AnsiString Course; // the course's keys and the way to the next; "" outside the course
 };
 
 // Opens the progress window on the request, or refreshes and raises the one already open.

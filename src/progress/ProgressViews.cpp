@@ -148,7 +148,8 @@ constexpr int kTextGap = 6;   // between a swatch and its text
 
 TLegend::TLegend(QWidget *parent) : QWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its texts wrap at its width: narrower, they would be cut off at the right.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void TLegend::AddScale(bool falling, const QString &left, const QString &middle,

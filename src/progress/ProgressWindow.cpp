@@ -69,6 +69,8 @@ TLegend *DayLegend()
     legend->AddText(Utf8("每天答题数：当天答了多少个音节。"));
     legend->AddText(Utf8("无错答对的比例：当天的答题中一个键也没按错的比例，纵轴从 0 到 100%。"));
     legend->AddText(Utf8("用时的中位数：当天计时可用的答题中，一个音节从出现到答对所用的时间。"));
+    legend->AddText(Utf8("每天的速度：当天答对的音节数除以练习的时间（字/分），"
+                         "两次按键之间超过 5 秒的部分不算。"));
     return legend;
 }
 
@@ -132,6 +134,12 @@ TProgressWindow::TProgressWindow(TProgressSource source, QWidget *parent)
     FHeat->setMinimumSize(FHeat->sizeHint()); // every key in sight
     auto *keys = new QWidget;
     auto *keyLayout = new QVBoxLayout(keys);
+    FCourse = new QLabel;
+    FCourse->setWordWrap(true);
+    // It wraps to the window's width rather than widening it.
+    FCourse->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FCourse->setVisible(false);
+    keyLayout->addWidget(FCourse);
     keyLayout->addWidget(FHeat);
     FLegends[1] = KeyLegend();
     keyLayout->addWidget(FLegends[1]);
@@ -141,6 +149,12 @@ TProgressWindow::TProgressWindow(TProgressSource source, QWidget *parent)
     auto *chartLayout = new QVBoxLayout(FChartPage);
     FLegends[2] = DayLegend();
     chartLayout->addWidget(FLegends[2]);
+    // The charts' room is kept before they are made, so that the window opens big enough.
+    FChartRoom = new QWidget;
+    FChartRoom->setMinimumSize(kDayChartsWidth, kDayChartsHeight);
+    new QVBoxLayout(FChartRoom);
+    FChartRoom->layout()->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addWidget(FChartRoom, 1);
 
     FTabs = new QTabWidget;
     FTabs->addTab(syllables, QString::fromUtf8("音节(&S)"));
@@ -205,11 +219,12 @@ void TProgressWindow::Reload()
                          .arg(groups.Learning)
                          .arg(groups.Weak)
                          .arg(groups.Unseen));
-    // Four a line, each with its code and how often it was missed.
+    // Three a line, each with its code and how often it was missed: narrow enough to leave the
+    // legend beside them its width.
     QString weakest = QString::fromUtf8("最薄弱的音节：");
     for (size_t i = 0; i < FProgress.Weakest.size(); ++i) {
         const TWeakSyllable &item = FProgress.Weakest[i];
-        weakest += (i == 4 ? QStringLiteral("\n") : QString()) +
+        weakest += (i > 0 && i % 3 == 0 ? QStringLiteral("\n") : QString()) +
                    QStringLiteral("%1 %2").arg(ToUnicode(item.Syllable), ToUnicode(item.Code)) +
                    QString::fromUtf8("（错 %1）　").arg(Percent(double(item.Stat.m) / item.Stat.n));
     }
@@ -225,15 +240,21 @@ void TProgressWindow::Reload()
     }
 }
 
+void TProgressWindow::SetCourse(const AnsiString &text)
+{
+    FCourse->setText(ToUnicode(text));
+    FCourse->setVisible(!text.empty());
+}
+
 void TProgressWindow::ShowChart()
 {
     if (FChart)
         return;
     QString error;
     const TCreateDayChart create = DayChartEntry(error);
-    FChart = create ? create(FProgress.Days, FChartPage)
-                    : new QLabel(QString::fromUtf8("无法载入图表：") + error, FChartPage);
-    FChartPage->layout()->addWidget(FChart);
+    FChart = create ? create(FProgress.Days, FChartRoom)
+                    : new QLabel(QString::fromUtf8("无法载入图表：") + error, FChartRoom);
+    FChartRoom->layout()->addWidget(FChart);
 }
 
 void TProgressWindow::ClearRecord()
@@ -303,9 +324,11 @@ void ShowProgress(const TProgressRequest &request)
         OpenWindow = new TProgressWindow(std::move(source),
                                          request.Owner ? request.Owner->Handle() : nullptr);
         OpenWindow->setAttribute(Qt::WA_DeleteOnClose);
+        OpenWindow->SetCourse(request.Course);
         if (request.Owner)
             CentreOver(OpenWindow, request.Owner->Handle());
     }
+    OpenWindow->SetCourse(request.Course);
     OpenWindow->show();
     OpenWindow->raise();
     OpenWindow->activateWindow();

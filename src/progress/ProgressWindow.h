@@ -52,6 +52,9 @@ public:
     QLabel *Message() const { return FMessage; }
     // The chart's widget once its page was shown; nullptr before.
     QWidget *Chart() const { return FChart; }
+    // The course's keys, on the keys' page; hidden outside the course.
+    QLabel *Course() const { return FCourse; }
+    void SetCourse(const AnsiString &text);
 
 private:
     void ClearRecord();
@@ -63,9 +66,11 @@ private:
     TGridView *FGrid;
     THeatView *FHeat;
     QWidget *FChartPage;
+    QWidget *FChartRoom; // where the chart goes, of its size from the start
     QWidget *FChart = nullptr;
     QLabel *FGroups;
     QLabel *FWeakest;
+    QLabel *FCourse;
     QLabel *FMessage;
     QPushButton *FClear;
     QPushButton *FClose;

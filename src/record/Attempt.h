@@ -31,6 +31,8 @@ struct TAttempt
     // ms of session time the attempt adds: its gaps between shown, keys and right pair, each
     // counted at most kSessionGapMs.
     int ActiveMs = 0;
+    // The course's stage it was asked at; 0 outside the course. The record keeps the highest.
+    int CourseStage = 0;
     std::vector<TWrongKey> Wrong;
 
     bool Missed(int slot) const;

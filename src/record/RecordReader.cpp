@@ -60,6 +60,11 @@ bool ReadRecord(const AnsiString &fileName, const AnsiString &scheme, TSchemeRec
         TStatement draws(db, "SELECT draws FROM scheme WHERE name = ?");
         draws.Run(name);
         record.Draws = draws.Next() ? draws.Value(0).toLongLong() : 0;
+        if (HasCourseTable(db)) {
+            TStatement stage(db, "SELECT stage FROM course WHERE scheme = ?");
+            stage.Run(name);
+            record.CourseStage = stage.Next() ? stage.Value(0).toInt() : 0;
+        }
         TStatement stats(db, "SELECT kind, item, n, m, e, t, k, last FROM stat WHERE scheme = ?");
         stats.Run(name);
         while (stats.Next()) {

@@ -42,6 +42,7 @@ void TRecorder::Shown(const AnsiString &scheme, const AnsiString &syllable, cons
     Event(now);
     FAttempt.emplace();
     FAttempt->Practice = FPractice;
+    FAttempt->CourseStage = FCourseStage;
     FAttempt->Scheme = scheme;
     FAttempt->Syllable = syllable;
     FAttempt->Code = code;

@@ -45,6 +45,8 @@ public:
     void Away();
     // The practice the attempts shown from now on come from (TAttempt::Practice).
     void SetPractice(int practice) { FPractice = practice; }
+    // The course's stage the attempts shown from now on are asked at (TAttempt::CourseStage).
+    void SetCourseStage(int stage) { FCourseStage = stage; }
 
     // What the learner is to be told of the record: it cannot be used, or cannot be written for a
     // while. May come between events, from the store's retries.
@@ -69,6 +71,7 @@ private:
     int FClean = 0;
     std::vector<int> FTimes; // whole times with usable timing, sorted
     int FPractice = 0;
+    int FCourseStage = 0;
     long long FLastEventAt = -1; // monotonic ms of the last syllable shown or key
     long long FSessionMs = 0;
     // Counts the gap since the last event, capped, into the session and the attempt.

@@ -43,6 +43,11 @@ const char *const kTotalTables[] = {
     " active INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (scheme, day))",
 };
 
+// The highest stage of the course reached per scheme. A table of its own, made where missing
+// whatever the version: a file with it stays readable and writable by a program without it.
+const char kCourseTable[] =
+    "CREATE TABLE IF NOT EXISTS course (scheme TEXT PRIMARY KEY, stage INTEGER NOT NULL)";
+
 QString Key(char c)
 {
     return QString(QChar::fromLatin1(c));
@@ -64,6 +69,9 @@ public:
         TStatement draws(FDb, "SELECT draws FROM scheme WHERE name = ?");
         draws.Run(FScheme);
         FDraws = draws.Next() ? draws.Value(0).toLongLong() : 0;
+        TStatement stage(FDb, "SELECT stage FROM course WHERE scheme = ?");
+        stage.Run(FScheme);
+        FCourseStage = FStoredStage = stage.Next() ? stage.Value(0).toInt() : 0;
     }
     long long &Draws() override { return FDraws; }
     TStat *Stat(TItemKind kind, const AnsiString &item) override
@@ -110,8 +118,12 @@ public:
         }
         return &found->second;
     }
+    int *CourseStage() override { return &FCourseStage; }
     void Write()
     {
+        if (FCourseStage != FStoredStage)
+            TStatement(FDb, "INSERT OR REPLACE INTO course (scheme, stage) VALUES (?, ?)")
+                .Run(FScheme, FCourseStage);
         TStatement(FDb, "INSERT OR REPLACE INTO scheme (name, draws) VALUES (?, ?)")
             .Run(FScheme, qlonglong(FDraws));
         TStatement stat(FDb, "INSERT OR REPLACE INTO stat (scheme, kind, item, n, m, e, t, k, last)"
@@ -135,6 +147,7 @@ private:
     const QSqlDatabase &FDb;
     const QString FScheme;
     long long FDraws = 0;
+    int FCourseStage = 0, FStoredStage = 0;
     std::map<std::pair<int, AnsiString>, TStat> FStats;
     std::map<std::tuple<AnsiString, char, char>, int> FConfusions;
     std::map<AnsiString, TDayFigures> FDays;
@@ -263,12 +276,14 @@ void OpenForWriting(QSqlDatabase db)
             Exec(db, sql);
         for (const char *sql : kTotalTables)
             Exec(db, sql);
+        Exec(db, kCourseTable);
         TStatement meta(db, "INSERT INTO meta (key, value) VALUES (?, ?)");
         meta.Run(QStringLiteral("program"), kProgram);
         meta.Run(QStringLiteral("schema"), QString::number(kSchemaVersion));
         transaction.Commit();
     } else if (version < kSchemaVersion) {
         TTransaction transaction(db);
+        Exec(db, kCourseTable); // the totals rebuilt below read it
         if (version == 1)
             MigrateFrom1(db);
         else
@@ -280,6 +295,7 @@ void OpenForWriting(QSqlDatabase db)
     // The answers of the last days, for the progress window's chart, are found through this
     // index; a file made before it gets it here.
     Exec(db, "CREATE INDEX IF NOT EXISTS attempt_shown ON attempt (scheme, shown)");
+    Exec(db, kCourseTable);
     // Each answer is on the disk when its transaction ends.
     Exec(db, "PRAGMA synchronous = FULL");
 }
@@ -321,4 +337,12 @@ void ClearScheme(const QSqlDatabase &db, const AnsiString &name)
     TStatement(db, "DELETE FROM confusion WHERE scheme = ?").Run(scheme);
     TStatement(db, "DELETE FROM day WHERE scheme = ?").Run(scheme);
     TStatement(db, "DELETE FROM scheme WHERE name = ?").Run(scheme);
+    TStatement(db, "DELETE FROM course WHERE scheme = ?").Run(scheme);
+}
+
+bool HasCourseTable(const QSqlDatabase &db)
+{
+    TStatement found(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'course'");
+    found.Run();
+    return found.Next();
 }

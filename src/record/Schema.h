@@ -30,3 +30,6 @@ TStat StatOf(const TStatement &row, int first);
 
 // Removes everything recorded under one scheme.
 void ClearScheme(const QSqlDatabase &db, const AnsiString &scheme);
+
+// Whether the file keeps the course's stages yet (a file no program with the course wrote into).
+bool HasCourseTable(const QSqlDatabase &db);

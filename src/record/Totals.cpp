@@ -40,6 +40,8 @@ void AddAnswer(TTotals &totals, const TAttempt &a)
         if (timed)
             day->CleanMs += CappedGap(a.G1) + CappedGap(a.G2);
     }
+    if (int *stage = totals.CourseStage())
+        *stage = std::max(*stage, a.CourseStage);
 }
 
 namespace {
@@ -76,6 +78,7 @@ public:
         }
         return &*found;
     }
+    int *CourseStage() override { return &FRecord.CourseStage; }
 
 private:
     TSchemeRecord &FRecord;

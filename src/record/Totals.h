@@ -37,6 +37,7 @@ struct TSchemeRecord
     std::vector<TConfusion> Confusions;
     std::vector<TDayFigures> Days; // oldest first
     long long Draws = 0;           // answers recorded under the scheme
+    int CourseStage = 0;           // the highest stage of the course reached, 0 none
 
     // What is known of an item; a zero stat when nothing is.
     static TStat Find(const std::map<AnsiString, TStat> &items, const AnsiString &item);
@@ -56,11 +57,13 @@ public:
     virtual int *Confusion(const AnsiString &syllable, char expected, char pressed) = 0;
     // The figures of the local day of shown (ms since 1970).
     virtual TDayFigures *Day(long long shown) = 0;
+    // The highest stage of the course reached.
+    virtual int *CourseStage() = 0;
 };
 
 // The one rule of what an answer adds: one draw, an outcome for the syllable, its initial, its
 // final and each key of its code (each marked shown at this draw), one for each confusion, and
-// the day's figures.
+// the day's figures; the course's stage, when higher than the one reached before.
 void AddAnswer(TTotals &totals, const TAttempt &answer);
 
 // The same, into totals held in memory.

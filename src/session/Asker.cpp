@@ -87,20 +87,23 @@ const std::vector<int> &TAsker::AskedLines()
     if (!FCourseFocus.Active() && FCourseFocus.NeedsReset())
         return answerable; // nothing narrows them: as without a course or a focus
     if (FCourseFocus.NeedsReset()) {
-        std::vector<AnsiString> codes;
+        std::vector<AnsiString> codes, syllables;
         std::vector<double> frequency;
         // The course orders the keys by how much the syllables using them are used.
         const bool weighed = FCourseFocus.Course && !Frequency().Empty();
         for (int line : answerable) {
             codes.push_back(FScheme.Code(FSyllables[line]));
+            syllables.push_back(FSyllables[line]);
             if (weighed)
                 frequency.push_back(FFrequency.WeightOf(FSyllables[line]));
         }
-        FCourseFocus.Reset(answerable, codes, frequency);
+        FCourseFocus.Reset(answerable, codes, frequency, syllables);
     }
     if (FCourseFocus.Course && !FWeakRead)
         ReadWeakTable();
-    FCourseFocus.Update([this](int line) { return CourseKnowledgeOf(FWeak, line); });
+    // The course never falls below the highest stage the record keeps.
+    FCourseFocus.Update([this](int line) { return CourseKnowledgeOf(FWeak, line); },
+                        FWeak.CourseStage());
     if (FCourseFocus.TakeSetAsideNote())
         Tell(FocusSetAsideMessage(FCourseFocus.Focus));
     return FCourseFocus.Active() ? FCourseFocus.Lines() : answerable;

@@ -10,6 +10,11 @@ TTrainer::TTrainer() : FAsker(FSyllables, FScheme)
     FDrill.Explain = [this](const TPromptSyllable &shown) {
         return CodeExplained(FScheme.Tables(), shown.Syllable);
     };
+    // A key's label is its mnemonic character, which beside the syllable's own reads as the
+    // character asked: with characters shown, a wrong second key names the final and its key.
+    FDrill.ExplainSecond = [this](const TPromptSyllable &shown) {
+        return FCharacters ? SecondKeyExplained(FScheme.Tables(), shown.Syllable) : AnsiString();
+    };
     FRecorder.OnNotice = [this](const AnsiString &message) { Tell(message); };
     FRecorder.OnAnswer = [this](const TAttempt &answer) { FAsker.Answered(answer); };
     FAsker.OnNotice = [this](const AnsiString &message) { Tell(message); };
@@ -179,6 +184,7 @@ TDrillAnswer TTrainer::Ask(TAsked asked, int at)
     FView.Cells = std::move(asked.Item.Cells);
     FCellOf = std::move(asked.Item.CellOf);
     FView.Note = std::move(asked.Item.Note);
+    FRecorder.SetCourseStage(FAsker.CourseFocus().CourseStage());
     TDrillAnswer answer = FDrill.Start(std::move(asked.Item.Prompt), at);
     if (asked.Kind == TPracticeKind::Syllables)
         ShowSyllable();

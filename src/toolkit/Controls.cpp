@@ -661,7 +661,7 @@ namespace {
 class TNoticeWidget : public QLabel
 {
 public:
-    explicit TNoticeWidget(QWidget *parent) : QLabel(parent)
+    TNoticeWidget(QWidget *parent, TNoticeLine &line) : QLabel(parent), FLine(line)
     {
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
@@ -682,14 +682,16 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
-        clear();
-        hide();
+        FLine.Clear();
     }
+
+private:
+    TNoticeLine &FLine;
 };
 
 } // namespace
 
-TNoticeLine::TNoticeLine(TForm &owner) : TControl(new TNoticeWidget(owner.Handle())) {}
+TNoticeLine::TNoticeLine(TForm &owner) : TControl(new TNoticeWidget(owner.Handle(), *this)) {}
 
 void TNoticeLine::Tell(const AnsiString &text)
 {
@@ -699,9 +701,14 @@ void TNoticeLine::Tell(const AnsiString &text)
     const QString line = ToUnicode(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     label->setText(label->isHidden() || label->text().isEmpty() ? line
                                                                  : label->text() + '\n' + line);
-    label->resize(label->width(), label->heightForWidth(label->width()));
     label->show();
     label->raise();
+    Dispatch(OnChange);
+}
+
+int TNoticeLine::HeightFor(int width) const
+{
+    return static_cast<QLabel *>(FWidget)->heightForWidth(width);
 }
 
 AnsiString TNoticeLine::Caption() const
@@ -713,4 +720,5 @@ void TNoticeLine::Clear()
 {
     static_cast<QLabel *>(FWidget)->clear();
     FWidget->hide();
+    Dispatch(OnChange);
 }

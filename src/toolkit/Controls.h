@@ -106,17 +106,21 @@ public:
     void SetCaption(const AnsiString &caption);
 };
 
-// A note for the learner that asks no decision, shown in the window without a box: the keys go
-// on to the control that has them, and nothing waits for an answer. It stays until clicked, and
-// a later note is added under the ones shown.
+// A note for the learner that asks no decision, shown as a bar in the window without a box: the
+// keys go on to the control that has them, and nothing waits for an answer. It stays until
+// clicked, and a later note is added under the ones shown.
 class TNoticeLine : public TControl
 {
 public:
     explicit TNoticeLine(TForm &owner);
-    // Shows text under the notes shown, wrapped to the control's width.
+    // Shows text under the notes shown, wrapped to the control's width; the height follows.
     void Tell(const AnsiString &text);
     AnsiString Caption() const;
     void Clear();
+    // The height the notes take at a width.
+    int HeightFor(int width) const;
+    // The bar was shown, grew or went away: the window makes room for it.
+    TNotifyEvent OnChange;
 };
 
 // A one-line edit box. OnChange runs synchronously inside whatever changed the text: typing,

@@ -1,10 +1,35 @@
 #include "words/PracticePart.h"
 
+#include "Names.h"
 #include "toolkit/Dialogs.h"
 
-TPracticePart::TPracticePart(TForm &owner, TPracticeRunner &runner)
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Where the open-text dialog starts: the folder of the text chosen before, while it is there, or
+// the home folder.
+AnsiString TextFolder(const TIniFile *settings)
+{
+    const AnsiString chosen =
+        settings ? settings->ReadString(Ansi(settings::kSection), Ansi(settings::kText), "")
+                 : AnsiString();
+    const QFileInfo file(ToUnicode(chosen));
+    if (!chosen.empty() && file.absoluteDir().exists())
+        return FromUnicode(file.absolutePath());
+    return FromUnicode(QDir::homePath());
+}
+
+} // namespace
+
+TPracticePart::TPracticePart(TForm &owner, TPracticeRunner &runner, TLabel &syllable,
+                             TLabel &character, TLabel &hint)
     : Menu(owner), Syllables(owner), Words(owner), Text(owner), Separator(owner),
-      OpenText(owner), Row(owner), Note(owner), FOwner(owner), FRunner(runner)
+      OpenText(owner), Row(owner), Note(owner), FOwner(owner), FRunner(runner),
+      FSyllable(syllable), FCharacter(character), FHint(hint)
 {
     Menu.SetCaption(Ansi("练习内容(&W)"));
     for (const auto &[item, kind] :
@@ -47,11 +72,12 @@ void TPracticePart::Choose(TPracticeKind kind)
 
 void TPracticePart::OpenTextClick()
 {
+    TIniFile *settings = Settings ? Settings() : nullptr;
     TOpenDialog dialog(FOwner);
     dialog.Filter = "*.txt|*.txt";
+    dialog.InitialDir = TextFolder(settings);
     if (!dialog.Execute())
         return;
-    TIniFile *settings = Settings ? Settings() : nullptr;
     if (!FRunner.OpenText(dialog.FileName, settings))
         return;
     FRunner.Choose(TPracticeKind::Text, settings);
@@ -60,20 +86,59 @@ void TPracticePart::OpenTextClick()
         OnChosen();
 }
 
-void TPracticePart::Show(bool shown, int prompt, const std::vector<TPromptCell> &cells,
-                         int current, const AnsiString &note)
+void TPracticePart::Show(const TView &view)
 {
-    if (!shown) {
+    const bool asked = view.PromptId != FPrompt;
+    ShowRow(view);
+    ShowSyllable(view);
+    if (asked)
+        Check();
+    FPrompt = view.PromptId;
+    FKind = view.Kind;
+}
+
+void TPracticePart::ShowRow(const TView &view)
+{
+    if (view.Kind == TPracticeKind::Syllables) {
         Row.SetVisible(false);
         Note.SetVisible(false);
         return;
     }
-    if (prompt != FPrompt || !Row.Visible()) {
-        FPrompt = prompt;
-        Row.SetCells(cells);
+    if (view.PromptId != FPrompt || !Row.Visible()) {
+        Row.SetCells(view.Cells);
         Row.SetVisible(true);
-        Note.SetCaption(note);
-        Note.SetVisible(!note.empty());
+        Note.SetCaption(view.Note);
+        Note.SetVisible(!view.Note.empty());
     }
-    Row.SetCurrent(current);
+    Row.SetCurrent(view.CurrentCell);
+}
+
+void TPracticePart::ShowSyllable(const TView &view)
+{
+    const bool row = view.Kind != TPracticeKind::Syllables;
+    if (view.PromptId == FPrompt && view.Kind == FKind && view.Syllable == FText &&
+        view.Character == FCharacterText && view.CharacterOnly == FCharacterOnly)
+        return;
+    FText = view.Syllable;
+    FCharacterText = view.Character;
+    FCharacterOnly = view.CharacterOnly;
+    FSyllable.SetVisible(!row && (view.Character.empty() || !view.CharacterOnly));
+    FCharacter.SetVisible(!row && !view.Character.empty());
+    if (row) {
+        FHint.SetBounds(152, 76, FHint.Width(), FHint.Height());
+        return;
+    }
+    FSyllable.SetCaption(view.Syllable);
+    FCharacter.SetCaption(view.Character);
+    // The character right of the syllable, or in its place when alone, and the hint where the
+    // design puts it, or right of both when they are wider than it leaves room for (zhuang).
+    const int left = 24, hintLeft = 140, gap = 6;
+    int right = left;
+    if (FSyllable.Visible())
+        right = FSyllable.Left() + FSyllable.Width() + gap;
+    if (FCharacter.Visible()) {
+        FCharacter.SetLeft(FSyllable.Visible() ? right + gap : left);
+        right = FCharacter.Left() + FCharacter.Width() + gap;
+    }
+    FHint.SetBounds(std::max(hintLeft, right), 36, FHint.Width(), FHint.Height());
 }

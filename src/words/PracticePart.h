@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/View.h"
 #include "toolkit/Controls.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Menus.h"
@@ -8,13 +9,16 @@
 
 #include <functional>
 
-// The trainer window's part for words and text: the 练习内容 submenu, and the row that shows a
-// word or a part of a text with the note on the text.
+// The trainer window's part for what is practised: the 练习内容 submenu, and the prompt the view
+// asks: a syllable with its character and the hint beside them, or the row that shows a word or a
+// part of a text with the note on the text and the hint under it.
 class TPracticePart
 {
 public:
-    // The practice chosen is the runner's, which outlives the part.
-    TPracticePart(TForm &owner, TPracticeRunner &runner);
+    // The practice chosen is the runner's; the labels of the syllable, its character and the hint
+    // are the window's. Both outlive the part.
+    TPracticePart(TForm &owner, TPracticeRunner &runner, TLabel &syllable, TLabel &character,
+                  TLabel &hint);
 
     TMenuItem Menu;      // what is practised, a submenu of:
     TMenuItem Syllables; // ... single syllables, the drill as it always was
@@ -30,18 +34,22 @@ public:
     // The settings file while the window is open.
     std::function<TIniFile *()> Settings;
 
-    // The menu shows the practice in use.
+    // Shows the prompt of the view, and the practice in use in the menu.
+    void Show(const TView &view);
     void Check();
-    // Shows the row of a word or a text, prompt the number of the one asked; hidden under
-    // syllables.
-    void Show(bool shown, int prompt, const std::vector<TPromptCell> &cells, int current,
-              const AnsiString &note);
 
 private:
     void Choose(TPracticeKind kind);
     void OpenTextClick();
+    void ShowRow(const TView &view);
+    void ShowSyllable(const TView &view);
 
     TForm &FOwner;
     TPracticeRunner &FRunner;
-    int FPrompt = 0; // the prompt the row shows
+    TLabel &FSyllable, &FCharacter, &FHint;
+    // What is shown: the prompt, and the syllable's texts.
+    int FPrompt = 0;
+    TPracticeKind FKind = TPracticeKind::Syllables;
+    AnsiString FText, FCharacterText;
+    bool FCharacterOnly = false;
 };
