@@ -472,6 +472,7 @@ void TfrmMain::FormFirstPaint()
 void TfrmMain::FormDeactivate()
 {
     FRecorder.Away();
+    FPractice.Away();
 }
 
 void TfrmMain::PlaceStatus()

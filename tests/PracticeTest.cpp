@@ -8,6 +8,9 @@
 
 #include <QTemporaryDir>
 
+#include <cstring>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -45,6 +48,28 @@ int LineOf(const AnsiString &syllable)
 AnsiString CodeOf(const AnsiString &syllable)
 {
     return syllable.substr(0, 1) + syllable.substr(syllable.size() - 1);
+}
+
+std::shared_ptr<const TTextBook> Book(const TWordTable &table, const char *utf8)
+{
+    return std::make_shared<const TTextBook>(table, Ansi(utf8));
+}
+
+// A part's cells together, and its syllables.
+AnsiString Joined(const TPracticeItem &item)
+{
+    AnsiString text;
+    for (const TPromptCell &cell : item.Cells)
+        text += cell.Text;
+    return text;
+}
+
+AnsiString Syllables(const TPracticeItem &item)
+{
+    AnsiString text;
+    for (const TPromptSyllable &syllable : item.Prompt)
+        text += (text.empty() ? "" : " ") + syllable.Syllable;
+    return text;
 }
 
 // Counts the words picked in n draws with a seeded random source.
@@ -155,44 +180,53 @@ TEST(WordPicker, AWordIsShownCharacterByCharacterWithItsSyllables)
     EXPECT_EQ(item.CellOf, (std::vector<int>{0, 1, 2}));
 }
 
-TEST(TextPractice, PartsFitTheRowSkipWhatIsNotTypedAndStartOverWithANote)
+TEST(TextPractice, PartsFitTheRowShowWhatIsNotTypedAndStartOverWithANote)
 {
     QTemporaryDir dir;
     const auto table = Table(dir);
-    // Line 2 has nothing to type; a cell is 10 wide, the row 40: four cells.
-    const auto lines = ReadText(*table, Ansi("我们，中国人。\r\n…… 123\r\n银行行走"));
+    // Line 2 has nothing to type: it leads the next part. A cell is 10 wide, the row 40: four
+    // cells.
+    const auto book = Book(*table, "我们，中国人。\r\n…… 123\r\n银行行走");
     const auto width = [](const TPromptCell &) { return 10; };
     TTextPractice text;
-    text.Reset(lines, {});
+    text.Reset(book, {});
     struct
     {
         const char *cells; // the part's characters, UTF-8
         const char *syllables;
         const char *note;
+        bool lineEnds;
     } parts[] = {
-        {"我们，", "wo men", ""},     {"中国人。", "zhong guo ren", ""},
-        {"银行行走", "yin hang xing zou", ""}, {"我们，", "wo men", "文章已练完一遍，从头再来。"},
+        {"我们，", "wo men", "", false},
+        {"中国人。", "zhong guo ren", "", true},
+        // What is only shown and the first word do not fit together: the word is cut.
+        {"…… 123银", "yin", "", false},
+        {"行行走", "hang xing zou", "", true},
+        {"我们，", "wo men", "文章已练完一遍，从头再来。", false},
     };
     for (const auto &part : parts) {
         SCOPED_TRACE(part.cells);
         const TPracticeItem item = text.Next(width, 40, CodeOf);
-        AnsiString cells, syllables;
-        for (const TPromptCell &cell : item.Cells)
-            cells += cell.Text;
-        for (const TPromptSyllable &syllable : item.Prompt)
-            syllables += (syllables.empty() ? "" : " ") + syllable.Syllable;
-        EXPECT_EQ(cells, Ansi(part.cells));
-        EXPECT_EQ(syllables, part.syllables);
+        EXPECT_EQ(Joined(item), Ansi(part.cells));
+        EXPECT_EQ(Syllables(item), part.syllables);
         EXPECT_EQ(item.Note, Ansi(part.note));
-        text.Done();
+        EXPECT_EQ(text.Done(), part.lineEnds);
     }
-    // A place kept is taken up again; one beyond the text is the start.
-    text.Reset(lines, PlaceOf(PlaceText({0, 2})));
+    // A place kept is taken up again, in characters or in pieces as older versions kept it; one
+    // beyond the text is the start.
+    text.Reset(book, PlaceOf(PlaceText({0, 3})));
     EXPECT_EQ(text.Next(width, 40, CodeOf).Prompt.front().Syllable, "zhong");
-    text.Reset(lines, PlaceOf("9,0"));
+    text.Reset(book, PlaceOf("0,2"));
+    EXPECT_EQ(text.Next(width, 40, CodeOf).Prompt.front().Syllable, "zhong");
+    text.Reset(book, PlaceOf("9,0"));
     EXPECT_EQ(text.Next(width, 40, CodeOf).Prompt.front().Syllable, "wo");
-    for (const char *bad : {"", "x", "1", "1,2,3", "-1,0"})
+    text.Reset(book, PlaceOf("9:0"));
+    EXPECT_EQ(text.Next(width, 40, CodeOf).Prompt.front().Syllable, "wo");
+    for (const char *bad : {"", "x", "1", "1,2,3", "-1,0", "1:2:3", "1;2", "1:2,3", ":"})
         EXPECT_EQ(PlaceOf(bad).Line, 0u) << bad;
+    EXPECT_TRUE(PlaceOf("3,1").Pieces);
+    EXPECT_FALSE(PlaceOf("3:1").Pieces);
+    EXPECT_EQ(PlaceText(PlaceOf("3:1")), "3:1");
 }
 
 TEST(TextPractice, ASyllableWithoutTwoKeysIsShownNotAsked)
@@ -200,7 +234,7 @@ TEST(TextPractice, ASyllableWithoutTwoKeysIsShownNotAsked)
     QTemporaryDir dir;
     const auto table = Table(dir);
     TTextPractice text;
-    text.Reset(ReadText(*table, Ansi("中国")), {});
+    text.Reset(Book(*table, "中国"), {});
     const TPracticeItem item = text.Next([](const TPromptCell &) { return 1; }, 100,
                                          [](const AnsiString &s) {
                                              return s == "guo" ? AnsiString() : CodeOf(s);
@@ -208,6 +242,92 @@ TEST(TextPractice, ASyllableWithoutTwoKeysIsShownNotAsked)
     ASSERT_EQ(item.Prompt.size(), 1u);
     EXPECT_EQ(item.Prompt[0].Syllable, "zhong");
     EXPECT_TRUE(item.Cells[1].Syllable.empty());
+}
+
+// Texts and the parts they are shown in, a row of 70 (each character 10 wide): every character
+// once and in order, a closing mark never starting a part nor an opening one ending it, a
+// combining mark with its character.
+TEST(TextPractice, EveryCharacterIsShownOnceInOrder)
+{
+    QTemporaryDir dir;
+    const AnsiString file = TempName(dir, "words.txt");
+    WriteBytes(file, Ansi("不=bu=1\r\n好=hao=1\r\n意=yi=1\r\n思=si=1\r\n不好意思=bu hao yi si=9\r\n"
+                          "我=wo=1\r\n是=shi=1\r\n学=xue=1\r\n生=sheng=1\r\n学生=xue sheng=9\r\n"
+                          "吗=ma=1\r\n他=ta=1\r\n说=shuo=1\r\n"));
+    TWordTable table;
+    AnsiString message;
+    ASSERT_TRUE(table.LoadFromFile(file, message)) << message;
+    const struct
+    {
+        const char *text;
+        std::vector<const char *> parts; // UTF-8; cells split by '|'
+    } cases[] = {
+        // The break falls before 。 and before ？”: the marks stay with the character before.
+        {"他说我是不好意思。我是学生", {"他|说|我|是", "不|好|意|思|。|我|是", "学|生"}},
+        {"他说我是学生吗？”", {"他|说|我|是|学|生", "吗|？|”"}},
+        // An opening mark stays with what follows it.
+        {"他说我是学生“不好”", {"他|说|我|是|学|生", "“|不|好|”"}},
+        {"他说：“不好意思。”", {"他|说|：", "“|不|好|意|思|。|”"}},
+        // Digits and Latin letters, as words with the blanks after them.
+        {"我是3000 App学生", {"我|是|3000 ", "App|学|生"}},
+        // A combining mark stays with its character, a Chinese one too.
+        {"他说cafe\xCC\x81是\xE2\x83\x9D学生", {"他|说|cafe\xCC\x81", "是\xE2\x83\x9D|学|生"}},
+        // A line with nothing to type leads the next part; blank lines show nothing.
+        {"我是\r\n\r\nNo. 2\r\n学生", {"我|是", "No|. |2|学|生"}},
+        // Blanks at a part's start show nothing.
+        {"\xE3\x80\x80\xE3\x80\x80我是", {"我|是"}},
+    };
+    const auto width = [](const TPromptCell &cell) { return 10 * int(CharsOf(cell.Text).size()); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        TTextPractice text;
+        text.Reset(std::make_shared<const TTextBook>(table, Ansi(c.text)), {});
+        AnsiString shown;
+        for (size_t i = 0; i <= c.parts.size(); ++i) {
+            const TPracticeItem item = text.Next(width, 70, CodeOf);
+            if (i == c.parts.size()) {
+                EXPECT_FALSE(item.Note.empty()); // and the text starts over
+                break;
+            }
+            AnsiString cells;
+            for (const TPromptCell &cell : item.Cells) {
+                cells += (cells.empty() ? "" : "|") + cell.Text;
+                shown += cell.Text;
+            }
+            EXPECT_EQ(ToUnicode(cells).toStdString(), c.parts[i]);
+            EXPECT_TRUE(item.Note.empty());
+            text.Done();
+        }
+        // All of the text but its line ends and the blanks that start a part.
+        AnsiString whole = Ansi(c.text);
+        for (const char *gone : {"\r", "\n", "\xA1\xA1"})
+            for (size_t at; (at = whole.find(gone)) != AnsiString::npos;)
+                whole.erase(at, std::strlen(gone));
+        EXPECT_EQ(ToUnicode(shown), ToUnicode(whole));
+    }
+}
+
+// The place moves with each syllable typed and lands beyond the part when it is done.
+TEST(TextPractice, ThePlaceIsTheSyllableTypedNext)
+{
+    QTemporaryDir dir;
+    const auto table = Table(dir);
+    const auto book = Book(*table, "我们，中国人。\r\n银行");
+    const auto width = [](const TPromptCell &) { return 10; };
+    TTextPractice text;
+    text.Reset(book, {});
+    EXPECT_EQ(Syllables(text.Next(width, 100, CodeOf)), "wo men zhong guo ren");
+    EXPECT_EQ(PlaceText(text.Kept()), "0:0");
+    text.Typed(3);
+    EXPECT_EQ(PlaceText(text.Kept()), "0:4"); // 我们， passed: 国 next
+    text.Reset(book, text.Kept());
+    const TPracticeItem resumed = text.Next(width, 100, CodeOf);
+    EXPECT_EQ(Syllables(resumed), "guo ren");
+    EXPECT_EQ(Joined(resumed), Ansi("国人。"));
+    text.Typed(2);
+    EXPECT_EQ(PlaceText(text.Kept()), "1:0");
+    EXPECT_TRUE(text.Done());
+    EXPECT_EQ(Syllables(text.Next(width, 100, CodeOf)), "yin hang");
 }
 
 TEST(PracticeKind, NamesAndTheirKinds)
@@ -331,7 +451,7 @@ TEST_F(TPracticeRunnerTest, ABadTextIsToldAndTheShippedTextIsPractised)
         EXPECT_NE(seam.Messages[0].Text.find(Ansi(row.reason)), AnsiString::npos)
             << FromUnicode(ToUnicode(seam.Messages[0].Text));
         EXPECT_NE(seam.Messages[0].Text.find(Ansi("自带的短文")), AnsiString::npos);
-        runner.Done();
+        runner.Done(&settings);
         FirstSyllables(runner, &settings);
         runner.SavePlace(&settings);
         // The choice and its place are kept for when the text is back.
@@ -351,11 +471,11 @@ TEST_F(TPracticeRunnerTest, TheChosenTextIsTypedOnFromItsPlaceAndThePlaceIsKept)
         TPracticeRunner runner;
         runner.Load(settings);
         EXPECT_EQ(FirstSyllables(runner, &settings), "zhong guo ren ");
-        runner.Done();
+        runner.Done(&settings);
         EXPECT_EQ(FirstSyllables(runner, &settings), "yin hang ");
         runner.SavePlace(&settings);
     }
-    EXPECT_NE(folder.Settings().find(Ansi("文章位置=2,0")), AnsiString::npos) << folder.Settings();
+    EXPECT_NE(folder.Settings().find(Ansi("文章位置=2:0")), AnsiString::npos) << folder.Settings();
     EXPECT_TRUE(seam.Messages.empty());
     {
         TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
@@ -363,6 +483,87 @@ TEST_F(TPracticeRunnerTest, TheChosenTextIsTypedOnFromItsPlaceAndThePlaceIsKept)
         runner.Load(settings);
         EXPECT_EQ(FirstSyllables(runner, &settings), "yin hang ");
     }
+}
+
+// Typed into the middle of a line and closed: the text goes on at the syllable typed next.
+TEST_F(TPracticeRunnerTest, ThePlaceIsKeptToTheSyllableAtClose)
+{
+    QTemporaryDir dir;
+    const AnsiString file = TempName(dir, "文.txt");
+    WriteBytes(file, Ansi("我们\r\n中国人，行走\r\n银行"));
+    folder.Write("Morvaunt.ini", Ansi("[常规]\r\n练习内容=文章\r\n文章=") + file +
+                                     Ansi("\r\n文章位置=1,0\r\n"));
+    {
+        TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
+        TPracticeRunner runner;
+        runner.Load(settings);
+        EXPECT_EQ(FirstSyllables(runner, &settings), "zhong guo ren xing zou ");
+        runner.Typed(4); // zhong guo ren xing
+        runner.SavePlace(&settings);
+    }
+    EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:5")), AnsiString::npos) << folder.Settings();
+    TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
+    TPracticeRunner runner;
+    runner.Load(settings);
+    EXPECT_EQ(FirstSyllables(runner, &settings), "zou ");
+}
+
+// A crash loses at most the line being typed: the place is on the disk at the end of each line
+// and when the window loses the keys, written without the window waiting for it.
+TEST_F(TPracticeRunnerTest, ACrashLosesAtMostTheLineBeingTyped)
+{
+    QTemporaryDir dir;
+    const AnsiString file = TempName(dir, "文.txt");
+    WriteBytes(file, Ansi("我们\r\n中国人\r\n银行"));
+    const AnsiString start = Ansi("[常规]\r\n练习内容=文章\r\n文章=") + file + "\r\n";
+    folder.Write("Morvaunt.ini", start);
+    TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
+    // Never closed, as in a crash: what is on the disk is what a restart reads.
+    TPracticeRunner crashed;
+    crashed.Load(settings);
+    EXPECT_EQ(FirstSyllables(crashed, &settings), "wo men ");
+    crashed.Typed(1);
+    crashed.WaitForPlace();
+    EXPECT_EQ(folder.Settings(), start); // within a line nothing is written at each key
+    crashed.Typed(2);
+    crashed.Done(&settings);
+    crashed.WaitForPlace();
+    EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:0")), AnsiString::npos) << folder.Settings();
+    EXPECT_EQ(FirstSyllables(crashed, &settings), "zhong guo ren ");
+    crashed.Typed(1);
+    crashed.KeepPlace(&settings); // the window lost the keys
+    crashed.WaitForPlace();
+    EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:1")), AnsiString::npos) << folder.Settings();
+    TPracticeRunner restarted;
+    restarted.Load(settings);
+    EXPECT_EQ(FirstSyllables(restarted, &settings), "guo ren ");
+    EXPECT_TRUE(seam.Messages.empty());
+}
+
+// The text was changed since the place was kept: a place beyond a line goes on at the next one,
+// one beyond the text at its start, and one inside a word at the character it names.
+TEST_F(TPracticeRunnerTest, ATextChangedSinceGoesOnFromWhereThePlaceFalls)
+{
+    QTemporaryDir dir;
+    const AnsiString file = TempName(dir, "文.txt");
+    WriteBytes(file, Ansi("我们\r\n中国\r\n银行"));
+    const struct
+    {
+        const char *place, *syllables;
+    } rows[] = {
+        {"1:5", "yin hang "}, {"1:2", "yin hang "}, {"7:0", "wo men "},
+        {"1:1", "guo "},      {"1,1", "wo men "},   {"2,0", "yin hang "},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.place);
+        folder.Write("Morvaunt.ini", Ansi("[常规]\r\n练习内容=文章\r\n文章=") + file +
+                                         "\r\n" + Ansi("文章位置=") + row.place + "\r\n");
+        TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
+        TPracticeRunner runner;
+        runner.Load(settings);
+        EXPECT_EQ(FirstSyllables(runner, &settings), row.syllables);
+    }
+    EXPECT_TRUE(seam.Messages.empty());
 }
 
 TEST_F(TPracticeRunnerTest, ABrokenWordTableIsToldOnceAndSyllablesArePractised)

@@ -93,6 +93,7 @@ void TPracticePart::Follow(const TDrill &drill)
 {
     if (!Row.Visible())
         return;
+    Runner.Typed(drill.Active() ? drill.At() : int(drill.Prompt().size()));
     Row.SetCurrent(drill.Active() && size_t(drill.At()) < FCellOf.size()
                        ? FCellOf[size_t(drill.At())]
                        : int(Row.Cells().size()));

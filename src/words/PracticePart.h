@@ -42,7 +42,9 @@ public:
     // The row follows the drill: the syllable being answered stands out.
     void Follow(const TDrill &drill);
     // The prompt was typed through.
-    void Done() { Runner.Done(); }
+    void Done() { Runner.Done(Settings ? Settings() : nullptr); }
+    // The window lost the keys: the place in the text is kept, without waiting for the disk.
+    void Away() { Runner.KeepPlace(Settings ? Settings() : nullptr); }
     // The window closes: the place in the text is kept.
     void Close();
 
