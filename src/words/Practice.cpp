@@ -406,6 +406,10 @@ TPracticeItem TTextPractice::Next(const std::function<int(const TPromptCell &)> 
             // What ends the text leads its start again, with the note.
             item.Note = Ansi("文章已练完一遍，从头再来。");
         }
+        if (at.Offset == 0)
+            at.Line = FBook->SkipBlank(at.Line);
+        if (at.Line >= FBook->Lines())
+            continue;
         // A line with nothing to type is cut only while what it shows can still be seen.
         if (FBook->Plain(at.Line) && (leadWidth >= room || IsBlankText(FBook->Text(at.Line)))) {
             at = {at.Line + 1, 0};

@@ -54,6 +54,29 @@ bool TTextBook::Plain(size_t line) const
                        [](char c) { return static_cast<unsigned char>(c) < 0x81; });
 }
 
+size_t TTextBook::SkipBlank(size_t line) const
+{
+    if (line >= FLines)
+        return FLines;
+    size_t at = Span(line).first, lineStart = at;
+    for (; at < FText.size(); ++at) {
+        const char c = FText[at];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && at + 1 < FText.size() && FText[at + 1] == '\n')
+                ++at;
+            ++line;
+            lineStart = at + 1;
+        } else if (c != ' ' && c != '\t' && c != '\v' && c != '\f') {
+            break;
+        }
+    }
+    if (at >= FText.size() || line >= FLines)
+        return FLines;
+    FLastLine = line;
+    FLastStart = lineStart;
+    return line;
+}
+
 std::shared_ptr<const TTextLine> TTextBook::Line(size_t line) const
 {
     const auto kept = std::find_if(FCut.begin(), FCut.end(),

@@ -26,6 +26,9 @@ public:
     // Whether a line holds no byte of a Chinese character (nothing to type in it), without
     // cutting it.
     bool Plain(size_t line) const;
+    // The first line from line on that holds more than blanks (ASCII's), or Lines(): a run of
+    // blank lines is passed in one sweep of its bytes.
+    size_t SkipBlank(size_t line) const;
     // A line cut as ReadLine cuts it; the last few asked for are kept.
     std::shared_ptr<const TTextLine> Line(size_t line) const;
 

@@ -67,6 +67,9 @@ AnsiString ProgramText(AnsiString bytes)
         return bytes;
     constexpr size_t kPiece = 1 << 20;
     AnsiString text;
+    // Chinese takes fewer bytes in GBK than in UTF-8: the room is asked for once, and what stays
+    // unused is never touched.
+    text.reserve(bytes.size());
     for (size_t start = from; start < bytes.size();) {
         // A piece ends after a line feed, which is never part of a longer UTF-8 character.
         size_t end = bytes.size();
@@ -90,23 +93,26 @@ AnsiString ProgramText(AnsiString bytes)
     return text;
 }
 
-// Whether a line of the text has a piece to type; lines without a Chinese byte are not cut.
+// Whether a line of the text has a piece to type; only lines with a Chinese byte are cut.
 bool HasTypedPiece(const TWordTable &table, const AnsiString &text)
 {
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find_first_of("\r\n", start);
+    for (size_t from = 0;;) {
+        const auto high = std::find_if(text.begin() + std::ptrdiff_t(from), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) >= 0x81; });
+        if (high == text.end())
+            return false;
+        const size_t at = size_t(high - text.begin());
+        const size_t before = text.find_last_of("\r\n", at);
+        const size_t start = before == AnsiString::npos ? 0 : before + 1;
+        size_t end = text.find_first_of("\r\n", at);
         if (end == AnsiString::npos)
             end = text.size();
-        if (std::any_of(text.begin() + std::ptrdiff_t(start), text.begin() + std::ptrdiff_t(end),
-                        [](char c) { return static_cast<unsigned char>(c) >= 0x81; })) {
-            const TTextLine line = ReadLine(table, text.substr(start, end - start));
-            if (std::any_of(line.Pieces.begin(), line.Pieces.end(),
-                            [](const TTextPiece &piece) { return piece.Reading != nullptr; }))
-                return true;
-        }
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        const TTextLine line = ReadLine(table, text.substr(start, end - start));
+        if (std::any_of(line.Pieces.begin(), line.Pieces.end(),
+                        [](const TTextPiece &piece) { return piece.Reading != nullptr; }))
+            return true;
+        from = end;
     }
-    return false;
 }
 
 } // namespace
