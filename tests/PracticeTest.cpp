@@ -5,9 +5,11 @@
 #include "toolkit/Seam.h"
 #include "words/Practice.h"
 #include "words/PracticeRunner.h"
+#include "words/TextBook.h"
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -585,4 +587,54 @@ TEST_F(TPracticeRunnerTest, ABrokenWordTableIsToldOnceAndSyllablesArePractised)
         EXPECT_NE(seam.Messages[0].Text.find(Ansi("words.txt")), AnsiString::npos);
         EXPECT_NE(seam.Messages[0].Text.find(Ansi("改为练习音节")), AnsiString::npos);
     }
+}
+
+// The lines of a book are those ReadText gives, a long one going on as lines of its own that are
+// cut as the whole line is.
+TEST(TextBook, LinesAreFoundAsReadTextFindsThemAndALongLineGoesOn)
+{
+    QTemporaryDir dir;
+    const auto table = Table(dir);
+    for (const char *text : {"", "我们", "我们\r\n", "我\r\n们\r中\n\n国 \r\n \t\r\n人", "\n\n\n行"}) {
+        SCOPED_TRACE(text);
+        const TTextBook book(*table, Ansi(text));
+        const std::vector<TTextLine> lines = ReadText(*table, Ansi(text));
+        ASSERT_EQ(book.Lines(), lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(book.Text(i), lines[i].Text);
+            EXPECT_EQ(book.Line(i)->Pieces.size(), lines[i].Pieces.size());
+            EXPECT_EQ(book.Plain(i),
+                      std::all_of(lines[i].Text.begin(), lines[i].Text.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) < 0x81; }));
+        }
+        // Blank lines are passed over to the first that shows something.
+        for (size_t i = 0; i < lines.size(); ++i) {
+            size_t shown = i;
+            while (shown < lines.size() &&
+                   lines[shown].Text.find_first_not_of(" \t") == AnsiString::npos)
+                ++shown;
+            EXPECT_EQ(book.SkipBlank(i), shown) << i;
+        }
+    }
+    AnsiString longLine;
+    while (longLine.size() < 3 * TTextBook::kLongLine)
+        longLine += Ansi("我们，中国人。银行 ");
+    const TTextBook book(*table, longLine + "\r\n" + Ansi("行走"));
+    ASSERT_GE(book.Lines(), 4u);
+    AnsiString joined;
+    std::vector<AnsiString> pieces, whole;
+    for (size_t i = 0; i + 1 < book.Lines(); ++i) {
+        EXPECT_LE(book.Text(i).size(), 2 * TTextBook::kLongLine);
+        joined += book.Text(i);
+        const std::shared_ptr<const TTextLine> line = book.Line(i);
+        for (const TTextPiece &piece : line->Pieces)
+            pieces.push_back(line->TextOf(piece) + "=" +
+                             (piece.Reading ? piece.Reading->Syllables : ""));
+    }
+    const TTextLine all = ReadLine(*table, longLine);
+    for (const TTextPiece &piece : all.Pieces)
+        whole.push_back(all.TextOf(piece) + "=" + (piece.Reading ? piece.Reading->Syllables : ""));
+    EXPECT_EQ(joined, longLine);
+    EXPECT_EQ(pieces, whole);
+    EXPECT_EQ(book.Text(book.Lines() - 1), Ansi("行走"));
 }

@@ -383,6 +383,7 @@ TPracticeItem TTextPractice::Next(const std::function<int(const TPromptCell &)> 
     // type lead the part that follows them. As much of it as the row can show is kept.
     std::vector<TPromptCell> lead;
     int leadWidth = 0;
+    bool leadFull = false; // more than the row can show: lines with nothing to type are not cut
     const auto addLead = [&](const TPromptCell &cell) {
         if (lead.empty() && IsBlankText(cell.Text))
             return;
@@ -391,6 +392,7 @@ TPracticeItem TTextPractice::Next(const std::function<int(const TPromptCell &)> 
         while (leadWidth > room && lead.size() > 1) {
             leadWidth -= width(lead.front());
             lead.erase(lead.begin());
+            leadFull = true;
         }
     };
     TTextPlace at = FPlace;
@@ -411,7 +413,7 @@ TPracticeItem TTextPractice::Next(const std::function<int(const TPromptCell &)> 
         if (at.Line >= FBook->Lines())
             continue;
         // A line with nothing to type is cut only while what it shows can still be seen.
-        if (FBook->Plain(at.Line) && (leadWidth >= room || IsBlankText(FBook->Text(at.Line)))) {
+        if (FBook->Plain(at.Line) && (leadFull || IsBlankText(FBook->Text(at.Line)))) {
             at = {at.Line + 1, 0};
             continue;
         }

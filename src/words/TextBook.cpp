@@ -12,17 +12,61 @@ constexpr size_t kKeptLines = 8;
 TTextBook::TTextBook(const TWordTable &table, AnsiString text)
     : FTable(&table), FText(std::move(text))
 {
-    for (size_t start = 0; start < FText.size(); start = NextStart(FText.find_first_of("\r\n", start))) {
+    const size_t size = FText.size();
+    size_t start = 0;
+    while (start < size) {
         if (FLines % kStep == 0)
             FMarks.push_back(std::uint32_t(start));
         ++FLines;
+        size_t end = start;
+        while (end < size && FText[end] != '\r' && FText[end] != '\n')
+            ++end;
+        if (end - start > kLongLine) {
+            const size_t split = SplitPoint(start, end);
+            if (split < end) {
+                FSplits.push_back(std::uint32_t(split));
+                start = split;
+                continue;
+            }
+        }
+        start = end + (end + 1 < size && FText[end] == '\r' && FText[end + 1] == '\n' ? 2 : 1);
     }
 }
 
-size_t TTextBook::NextStart(size_t end) const
+size_t TTextBook::SplitPoint(size_t start, size_t end) const
 {
+    // Where a run of Chinese characters meets what is not Chinese, each side is cut alike as one
+    // line or as two; a run longer than the room to look in is cut where the room ends.
+    size_t at = start;
+    while (at < end && at - start < kLongLine)
+        at += CharLength(FText, at);
+    bool before = false, first = true;
+    for (; at < end && at - start < 2 * kLongLine;) {
+        const size_t length = CharLength(FText, at);
+        const bool chinese = length > 1 && IsChineseCharacter(FText, at, length);
+        if (!first && chinese != before)
+            return at;
+        before = chinese;
+        first = false;
+        at += length;
+    }
+    return std::min(at, end);
+}
+
+size_t TTextBook::LineEnd(size_t start) const
+{
+    size_t end = FText.find_first_of("\r\n", start);
     if (end == AnsiString::npos)
-        return FText.size();
+        end = FText.size();
+    const auto split = std::upper_bound(FSplits.begin(), FSplits.end(), std::uint32_t(start));
+    return split != FSplits.end() && *split < end ? *split : end;
+}
+
+size_t TTextBook::NextStart(size_t start) const
+{
+    const size_t end = LineEnd(start);
+    if (end >= FText.size() || (FText[end] != '\r' && FText[end] != '\n'))
+        return end; // the end, or a long line going on
     return end + (FText.compare(end, 2, "\r\n") == 0 ? 2 : 1);
 }
 
@@ -34,11 +78,10 @@ std::pair<size_t, size_t> TTextBook::Span(size_t line) const
         start = FLastStart;
     }
     for (; at < line; ++at)
-        start = NextStart(FText.find_first_of("\r\n", start));
+        start = NextStart(start);
     FLastLine = line;
     FLastStart = start;
-    const size_t end = FText.find_first_of("\r\n", start);
-    return {start, end == AnsiString::npos ? FText.size() : end};
+    return {start, LineEnd(start)};
 }
 
 AnsiString TTextBook::Text(size_t line) const
@@ -58,6 +101,8 @@ size_t TTextBook::SkipBlank(size_t line) const
 {
     if (line >= FLines)
         return FLines;
+    if (!FSplits.empty())
+        return line; // lines are counted by their ends below, and a long line has more
     size_t at = Span(line).first, lineStart = at;
     for (; at < FText.size(); ++at) {
         const char c = FText[at];

@@ -5,6 +5,7 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 #include "toolkit/StringList.h"
+#include "words/TextBook.h"
 #include "words/TextFile.h"
 #include "words/Words.h"
 
@@ -74,12 +75,9 @@ int PrintTextWords(const AnsiString &fileName, const AnsiString &schemeName, std
         out.write(utf8.constData(), std::streamsize(utf8.size()));
         piece.clear();
     };
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == AnsiString::npos)
-            end = text.size();
-        const TTextLine line = ReadLine(table, text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    const TTextBook book(table, std::move(text));
+    for (size_t number = 0; number < book.Lines(); ++number) {
+        const TTextLine line = ReadLine(table, book.Text(number));
         for (const TTextPiece &cut : line.Pieces) {
             AppendField(piece, line.TextOf(cut));
             piece += '\t';

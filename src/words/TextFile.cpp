@@ -101,12 +101,13 @@ bool HasTypedPiece(const TWordTable &table, const AnsiString &text)
                                        [](char c) { return static_cast<unsigned char>(c) >= 0x81; });
         if (high == text.end())
             return false;
-        const size_t at = size_t(high - text.begin());
-        const size_t before = text.find_last_of("\r\n", at);
-        const size_t start = before == AnsiString::npos ? 0 : before + 1;
-        size_t end = text.find_first_of("\r\n", at);
-        if (end == AnsiString::npos)
-            end = text.size();
+        // Every byte before is a character of its own: the first high byte starts a character.
+        // A few thousand bytes from it are cut, never a whole long line.
+        const size_t start = size_t(high - text.begin());
+        size_t end = start;
+        while (end < text.size() && end - start < 4096 && text[end] != '\r' && text[end] != '\n')
+            end += CharLength(text, end);
+        end = std::min(end, text.size());
         const TTextLine line = ReadLine(table, text.substr(start, end - start));
         if (std::any_of(line.Pieces.begin(), line.Pieces.end(),
                         [](const TTextPiece &piece) { return piece.Reading != nullptr; }))
