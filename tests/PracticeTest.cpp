@@ -6,6 +6,7 @@
 #include "words/Practice.h"
 #include "words/PracticeRunner.h"
 #include "words/TextBook.h"
+#include "words/TextFile.h"
 
 #include <QTemporaryDir>
 
@@ -637,4 +638,40 @@ TEST(TextBook, LinesAreFoundAsReadTextFindsThemAndALongLineGoesOn)
     EXPECT_EQ(joined, longLine);
     EXPECT_EQ(pieces, whole);
     EXPECT_EQ(book.Text(book.Lines() - 1), Ansi("行走"));
+}
+
+// A text file is read as program text exactly as every data file is, a UTF-8 one converted a
+// piece at a time.
+TEST(TextFileRead, ReadsAsEveryDataFileIsRead)
+{
+    QTemporaryDir dir;
+    const auto table = Table(dir);
+    const AnsiString chinese = Ansi("我们，中国人。\r\n银行");
+    const AnsiString utf8 = ToUnicode(chinese).toUtf8().toStdString();
+    AnsiString longUtf8;
+    while (longUtf8.size() < 3 * 1024 * 1024)
+        longUtf8 += utf8 + "\n";
+    const AnsiString cases[] = {
+        chinese,                                   // GBK
+        utf8,                                      // UTF-8
+        "\xEF\xBB\xBF" + utf8,                     // with its byte-order mark
+        utf8 + "\xF0\x9F\x98\x80",                 // a character beyond the BMP
+        utf8 + "\xED\xA0\x80\n" + Ansi("中国"),    // an encoded surrogate: not UTF-8
+        utf8 + "\xE0\x80\xAF\n" + Ansi("中国"),    // an overlong form: not UTF-8
+        longUtf8,                                  // more than one piece
+        longUtf8 + "\xC3",                         // cut off at its very end
+    };
+    for (const AnsiString &bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 40));
+        const AnsiString file = TempName(dir, "文.txt");
+        WriteBytes(file, bytes);
+        AnsiString text, message;
+        if (ReadTextFile(*table, file, text, message)) {
+            EXPECT_EQ(text, TextOfFile(bytes));
+        } else {
+            // Not UTF-8 here or there, and as GBK mostly broken.
+            EXPECT_EQ(TextOfFile(bytes), bytes);
+            EXPECT_NE(message.find(Ansi("不是文本文件")), AnsiString::npos);
+        }
+    }
 }

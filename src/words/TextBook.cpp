@@ -55,11 +55,14 @@ size_t TTextBook::SplitPoint(size_t start, size_t end) const
 
 size_t TTextBook::LineEnd(size_t start) const
 {
-    size_t end = FText.find_first_of("\r\n", start);
-    if (end == AnsiString::npos)
-        end = FText.size();
+    // Sought no further than where a long line goes on: a text of one line is not swept to its
+    // end for each of its lines.
     const auto split = std::upper_bound(FSplits.begin(), FSplits.end(), std::uint32_t(start));
-    return split != FSplits.end() && *split < end ? *split : end;
+    const size_t limit = split != FSplits.end() ? *split : FText.size();
+    return size_t(std::find_if(FText.begin() + std::ptrdiff_t(start),
+                               FText.begin() + std::ptrdiff_t(limit),
+                               [](char c) { return c == '\r' || c == '\n'; }) -
+                  FText.begin());
 }
 
 size_t TTextBook::NextStart(size_t start) const

@@ -54,8 +54,38 @@ AnsiString ReadBytes(const AnsiString &fileName, size_t limit)
     return bytes;
 }
 
+// Whether bytes from start on are well-formed UTF-8 (no overlong form, surrogate or code point
+// beyond U+10FFFF): exactly what decodes and encodes back to the same bytes.
+bool IsUtf8(const AnsiString &bytes, size_t start)
+{
+    const auto at = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto follows = [&](size_t i, unsigned char low, unsigned char high) {
+        return i < bytes.size() && at(i) >= low && at(i) <= high;
+    };
+    for (size_t i = start; i < bytes.size();) {
+        const unsigned char c = at(i);
+        if (c < 0x80) {
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF && follows(i + 1, 0x80, 0xBF)) {
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF &&
+                   follows(i + 1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) &&
+                   follows(i + 2, 0x80, 0xBF)) {
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4 &&
+                   follows(i + 1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) &&
+                   follows(i + 2, 0x80, 0xBF) && follows(i + 3, 0x80, 0xBF)) {
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The text of a data file as program text, as TextOfFile gives it, converted from UTF-8 a piece
-// of lines at a time: the whole file is never held as Unicode as well.
+// of lines at a time: the whole file is never held as Unicode as well, and a GBK file is never
+// converted at all.
 AnsiString ProgramText(AnsiString bytes)
 {
     static const AnsiString kMark = "\xEF\xBB\xBF";
@@ -64,6 +94,8 @@ AnsiString ProgramText(AnsiString bytes)
     if (!marked && std::all_of(bytes.begin(), bytes.end(), [](char c) {
             return static_cast<unsigned char>(c) < 0x80;
         }))
+        return bytes;
+    if (!IsUtf8(bytes, from))
         return bytes;
     constexpr size_t kPiece = 1 << 20;
     AnsiString text;
