@@ -18,8 +18,11 @@ TTextBook::TTextBook(const TWordTable &table, AnsiString text)
         if (FLines % kStep == 0)
             FMarks.push_back(std::uint32_t(start));
         ++FLines;
+        // A line end is sought only as far as a long line would go on: a text of one line is not
+        // swept to its end for each of its lines.
+        const size_t reach = std::min(size, start + 2 * kLongLine + 8);
         size_t end = start;
-        while (end < size && FText[end] != '\r' && FText[end] != '\n')
+        while (end < reach && FText[end] != '\r' && FText[end] != '\n')
             ++end;
         if (end - start > kLongLine) {
             const size_t split = SplitPoint(start, end);

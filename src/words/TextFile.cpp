@@ -116,8 +116,7 @@ AnsiString ProgramText(AnsiString bytes)
                                              : QStringConverter::Flag::Stateless |
                                                    QStringConverter::Flag::ConvertInitialBom);
         const QString unicode = decoder.decode(piece);
-        // Valid UTF-8 is exactly what decodes and encodes back to the same bytes.
-        if (decoder.hasError() || unicode.toUtf8() != piece)
+        if (decoder.hasError())
             return bytes;
         text += FromUnicode(unicode);
         start = end;
