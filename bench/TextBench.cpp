@@ -5,9 +5,9 @@
 //   above that start is at most twice the file's size;
 // - `--text` on 10 MB of blank lines runs in at most 2 s and 150 MB (the whole program);
 // - no text up to the limit, of any shape, takes over three times its size in memory (the
-//   window's peak above a start without a text, and --text's).
-// Memory is the peak resident size (VmHWM), set back before each measure through
-// /proc/self/clear_refs; the program's --text runs as a process of its own.
+//   window's peak above its start with the short text, and --text's above its run on it).
+// Memory is the peak resident size (VmHWM): in this process set back before each start through
+// /proc/self/clear_refs, for --text the program's own, as /usr/bin/time reads it.
 
 #include "Bench.h"
 
@@ -25,10 +25,13 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <fcntl.h>
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 #include <sys/wait.h>
 
@@ -117,6 +120,8 @@ TStart StartWithText(const TProgramFolder &folder, const AnsiString &file)
     folder.Write("Morvaunt.ini",
                  Ansi("[常规]\r\n已打开菜单=1\r\n练习内容=文章\r\n文章=") + file + "\r\n");
     QApplication::processEvents();
+    // What the last start freed goes back to the system, lest this one reuse it unseen.
+    malloc_trim(0);
     const long before = StatusKiB("VmRSS");
     ResetPeak();
     const auto start = std::chrono::steady_clock::now();
@@ -187,9 +192,9 @@ void TextCommandOnLongText(benchmark::State &state)
     const AnsiString text = Shape(int(state.range(0)));
     if (!WriteFile(name, text))
         return state.SkipWithError("cannot write the text");
-    const std::string file = name.toStdString(), peak = peakFile.toStdString();
-    double seconds = 0, peakMB = 0;
-    for (auto _ : state) {
+    const std::string peak = peakFile.toStdString();
+    // One run of --text on a file: its time (s) and its peak (MB); a negative time when it failed.
+    const auto run = [&peak](const std::string &file) -> std::pair<double, double> {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -197,25 +202,38 @@ void TextCommandOnLongText(benchmark::State &state)
                               MORVAUNT_EXE,    "--text", file.c_str(), "微软双拼", nullptr};
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char **>(argv), environ) != 0)
-            return state.SkipWithError("cannot start /usr/bin/time");
-        int status = 0;
-        waitpid(pid, &status, 0);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool started =
+            posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char **>(argv), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        if (started)
+            waitpid(pid, &status, 0);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::ifstream kib(peak);
         long peakKiB = 0;
         kib >> peakKiB;
-        peakMB = double(peakKiB) / 1024;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || peakKiB <= 0)
+        const bool ok = started && WIFEXITED(status) && WEXITSTATUS(status) == 0 && peakKiB > 0;
+        return {ok ? seconds : -1, double(peakKiB) / 1024};
+    };
+    // The program's own, on the short shipped text.
+    const auto [shortSeconds, shortMB] = run(MORVAUNT_DATA_DIR "短文.txt");
+    double seconds = 0, peakMB = 0;
+    for (auto _ : state) {
+        std::tie(seconds, peakMB) = run(name.toStdString());
+        if (seconds < 0 || shortSeconds < 0)
             return state.SkipWithError("--text failed");
     }
+    const double fileMB = double(text.size()) / (1024 * 1024);
     state.counters["s"] = seconds;
     state.counters["peak_MB"] = peakMB;
-    state.counters["peak_per_file"] = peakMB / (double(text.size()) / (1024 * 1024));
+    state.counters["short_peak_MB"] = shortMB;
+    state.counters["above_per_file"] = (peakMB - shortMB) / fileMB;
     state.SetLabel(kShapeNames[state.range(0)]);
     if (state.range(0) == 2 && (seconds > 2 || peakMB > 150))
         state.SkipWithError("over budget: 2 s and 150 MB on blank lines");
+    if (peakMB - shortMB > 3 * fileMB)
+        state.SkipWithError("over budget: three times the file's size above the short text's");
 }
 BENCHMARK(TextCommandOnLongText)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
