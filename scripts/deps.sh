@@ -11,6 +11,7 @@ packages=(
     qt6-translations-l10n                       # Qt's own texts in Chinese (qtbase_zh_CN)
     qt6-charts-dev libqt6opengl6-dev            # the progress window's chart (Charts needs OpenGL's CMake files)
     googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
+    time                                        # a benchmark reads a program's peak memory with it
     xvfb openbox xdotool wmctrl x11-utils x11-apps imagemagick sqlite3   # the real-window test
     fonts-wqy-microhei fonts-liberation2 fonts-wine              # Chinese text, Arial and Tahoma
     dpkg-dev file fakeroot lintian              # the Debian package (cpack -G DEB) and its check

@@ -14,7 +14,10 @@
 #include <QPixmap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -107,23 +110,66 @@ TEST_F(TPracticeWindowTest, ATextIsTypedThroughSyllableBySyllableAndItsPlaceKept
     EXPECT_EQ(form->Expected(), form->CodeOf("wo"));
     QTest::keyClicks(Box(), form->Expected().c_str());
     QTest::keyClicks(Box(), form->Expected().c_str());
-    // The next line; the place is kept at close, or when the text starts over.
+    // The next line; the place is kept at the end of each line, at close, and when the text
+    // starts over.
     EXPECT_EQ(form->FPractice.Row.Cells().size(), 2u);
-    EXPECT_EQ(folder.Settings().find(Ansi("文章位置")), AnsiString::npos) << folder.Settings();
+    form->Trainer.Asker().Practice().WaitForPlace();
+    EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:0")), AnsiString::npos) << folder.Settings();
     QTest::keyClicks(Box(), form->Expected().c_str());
     QTest::keyClicks(Box(), form->Expected().c_str());
     // The end: from the start again, with a note.
     EXPECT_TRUE(form->FPractice.Note.Visible());
     EXPECT_EQ(form->FPractice.Note.Caption(), Ansi("文章已练完一遍，从头再来。"));
     EXPECT_EQ(form->FPractice.Row.Cells().size(), 7u);
-    // Back at the start, which needs no line in the file.
-    EXPECT_EQ(folder.Settings().find(Ansi("文章位置")), AnsiString::npos) << folder.Settings();
+    form->Trainer.Asker().Practice().WaitForPlace();
+    EXPECT_NE(folder.Settings().find(Ansi("文章位置=0:0")), AnsiString::npos) << folder.Settings();
     EXPECT_EQ(Practices(), std::vector<int>(7, 2));
     EXPECT_TRUE(seam.Notices.empty());
     for (int i = 0; i < 5; ++i)
         QTest::keyClicks(Box(), form->Expected().c_str());
     form->Close();
-    EXPECT_NE(folder.Settings().find(Ansi("文章位置=1,0")), AnsiString::npos) << folder.Settings();
+    EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:0")), AnsiString::npos) << folder.Settings();
+}
+
+// Typed into the middle of a line, the window loses the keys and is closed: the next start goes
+// on at the syllable typed next.
+TEST_F(TPracticeWindowTest, TheTextGoesOnAtTheSyllableTypedNext)
+{
+    QTemporaryDir dir;
+    const AnsiString text = TempName(dir, "text.txt");
+    WriteBytes(text, Ansi("我们\r\n中国人，我们中国人。"));
+    Prepare(Ansi("[常规]\r\n练习内容=文章\r\n文章=") + text + "\r\n");
+    StartWindow();
+    form->FormFirstPaint();
+    for (int i = 0; i < 4; ++i) // wo men, zhong guo
+        QTest::keyClicks(Box(), form->Expected().c_str());
+    form->OnDeactivate();
+    form->Trainer.Asker().Practice().WaitForPlace();
+    EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:2")), AnsiString::npos) << folder.Settings();
+    QTest::keyClicks(Box(), form->Expected().c_str()); // ren
+    form->Close();
+    EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:4")), AnsiString::npos) << folder.Settings();
+    form.reset();
+    StartWindow();
+    form->FormFirstPaint();
+    EXPECT_EQ(form->Expected(), form->CodeOf("wo"));
+    EXPECT_EQ(ToUnicode(form->FPractice.Row.Cells().front().Text), QStringLiteral("我"));
+}
+
+// Digits and Latin letters are drawn in the face of the row's Chinese characters.
+TEST_F(TPracticeWindowTest, TheRowDrawsLatinInTheFaceOfItsCharacters)
+{
+    Prepare("");
+    StartWindow();
+    QTextLayout layout(QStringLiteral("不好意思3000App"), form->FPractice.Row.CharacterFont());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        faces << run.rawFont().familyName();
+    faces.removeDuplicates();
+    EXPECT_EQ(faces.size(), 1) << faces.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(TPracticeWindowTest, TheMenuChoosesWordsAndATextAndSavesThem)

@@ -65,8 +65,8 @@ public:
     TAsked Next(const TRowMeasure &measure, TIniFile *settings);
     // The syllable on the screen got a wrong key, or its answer was asked for.
     void Missed() { FPicker.Missed(); }
-    // The item asked was typed through.
-    void Done() { FRunner.Done(); }
+    // The item asked was typed through; at the end of a line of a text its place is kept.
+    void Done(TIniFile *settings) { FRunner.Done(settings); }
     // An answer of this session, as the record gets it.
     void Answered(const TAttempt &answer);
 

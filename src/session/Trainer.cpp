@@ -151,7 +151,7 @@ void TTrainer::Take(TDrillAnswer answer)
                 UpdateStatus();
             break;
         }
-        FAsker.Done();
+        FAsker.Done(Settings);
         answer = AskNext();
         asked = true;
     }
@@ -203,6 +203,9 @@ void TTrainer::ShowSyllable()
 
 void TTrainer::Follow()
 {
+    // In a text the place kept is the syllable to type next.
+    if (FView.Kind == TPracticeKind::Text)
+        FAsker.Practice().Typed(FDrill.Active() ? FDrill.At() : int(FDrill.Prompt().size()));
     FView.CurrentCell = FDrill.Active() && size_t(FDrill.At()) < FCellOf.size()
                             ? FCellOf[size_t(FDrill.At())]
                             : int(FView.Cells.size());
@@ -320,4 +323,6 @@ void TTrainer::Away()
 void TTrainer::Deactivated()
 {
     FRecorder.Away();
+    // The place in a text is kept without waiting for the disk: a crash loses at most the line.
+    FAsker.Practice().KeepPlace(Settings);
 }

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,10 @@ void TIniFile::WriteString(const AnsiString &section, const AnsiString &key,
                         Ansi(" 字节，超过了 ") + std::to_string(kMaxValue) +
                         Ansi(" 字节的上限，没有写入“") + FFileName + Ansi("”。"));
     const QString fileName = ToUnicode(FFileName);
+    // A value may be written from another thread (the place in a text): the file is read and
+    // replaced by one write at a time, so neither loses the other's line.
+    static std::mutex writing;
+    const std::lock_guard<std::mutex> lock(writing);
     AnsiString text;
     // A file that is there but cannot be read must not be replaced by one holding our line alone.
     if (ReadAll(fileName, text) == TReadResult::Failed)

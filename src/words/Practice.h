@@ -5,6 +5,7 @@
 #include "pick/Picker.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Text.h"
+#include "words/TextBook.h"
 #include "words/Words.h"
 
 #include <functional>
@@ -88,40 +89,49 @@ private:
 TPracticeItem WordItem(const TWordEntry &word,
                        const std::function<AnsiString(const AnsiString &)> &codeOf);
 
-// Where a text is typed from: a line and a piece of it.
+// Where in a text: a line, and a byte of its program text.
 struct TTextPlace
 {
     size_t Line = 0;
-    size_t Piece = 0;
+    size_t Offset = 0;
 };
-// The place as the settings file keeps it, "line,piece", and back; a text that is no place gives
-// the start.
-AnsiString PlaceText(TTextPlace place);
-TTextPlace PlaceOf(const AnsiString &text);
+// The place as the settings file keeps it: "line:characters", the characters before it in its
+// line; older versions kept "line,piece", the piece of the line as it was cut, which still reads.
+struct TKeptPlace
+{
+    size_t Line = 0;
+    size_t Count = 0;
+    bool Pieces = false; // Count counts pieces
+};
+// Always in characters; a text that is no place gives the start.
+AnsiString PlaceText(const TKeptPlace &place);
+TKeptPlace PlaceOf(const AnsiString &text);
 
-// A text typed through in order, a part at a time: as many whole pieces of a line as fit the row.
+// A text typed through in order, a part at a time: as much of a line as fits the row. Every
+// character of the text is shown once, in order: what is not typed goes with the part it falls
+// in, or leads the next one; a line is never broken before a closing mark or after an opening
+// one, nor between a character and the marks that combine with it.
 class TTextPractice
 {
 public:
-    // The text's lines, read with a table that outlives them, and where to go on from; a place
-    // beyond the text is the start.
-    void Reset(std::vector<TTextLine> lines, TTextPlace place);
-    bool Empty() const { return FLines.empty(); }
-    // Where the part being typed starts: the place to keep.
-    TTextPlace Place() const { return FPlace; }
-    // The part from the place on, passing over lines with nothing to type; at the end of the text
-    // it starts over, and says so in the item's note. Whole pieces are taken while their cells'
-    // widths (by width) fit room; a piece wider than the row is taken alone.
+    // The text, and where to go on from; a place beyond the text is the start, one beyond its line
+    // the next line's start.
+    void Reset(std::shared_ptr<const TTextBook> book, const TKeptPlace &place);
+    bool Empty() const { return !FBook || FBook->Empty(); }
+    // The syllable typed next, as the settings keep it.
+    TKeptPlace Kept() const;
+    // The part from the place on, with the text's blank lines passed over; at the end of the text
+    // it starts over, and says so in the item's note. Cells are taken while their widths (by
+    // width) fit room; a first unbreakable run wider than the row is cut where it fills it.
     TPracticeItem Next(const std::function<int(const TPromptCell &)> &width, int room,
                        const std::function<AnsiString(const AnsiString &)> &codeOf);
-    // The part Next gave is typed through: the place moves beyond it.
-    void Done() { FPlace = FPartEnd; }
+    // So many syllables of the part Next gave are typed: the place is the next one.
+    void Typed(size_t count);
+    // The part Next gave is typed through: the place moves beyond it. True when that ends a line.
+    bool Done();
 
 private:
-    bool HasTyped(size_t line, size_t from) const;
-    std::vector<TTextLine> FLines;
-    TTextPlace FPlace, FPartEnd;
+    std::shared_ptr<const TTextBook> FBook;
+    TTextPlace FPlace, FPartEnd, FAt;
+    std::vector<TTextPlace> FSyllables; // of the part's prompt
 };
-
-// The cells of a piece of a line: a character each for a typed piece, one for any other.
-std::vector<TPromptCell> CellsOf(const TTextLine &line, const TTextPiece &piece);

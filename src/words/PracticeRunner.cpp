@@ -4,7 +4,9 @@
 #include "Paths.h"
 #include "words/TextFile.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -63,51 +65,73 @@ bool TPracticeRunner::ReadTable()
 void TPracticeRunner::ReadText()
 {
     FTextRead = true;
-    std::vector<TTextLine> lines;
+    FMoved = false;
+    AnsiString text;
     AnsiString message;
     FShippedInUse = !FTextFile.empty();
-    if (!FTextFile.empty() && LoadText(*FTable, FTextFile, lines, message)) {
+    if (!FTextFile.empty() && ReadTextFile(*FTable, FTextFile, text, message)) {
         FShippedInUse = false;
     } else {
         if (!message.empty())
             Tell(message + Ansi("\r\n改为练习程序自带的短文。"));
         AnsiString shippedMessage;
-        if (!LoadText(*FTable, ShippedText(), lines, shippedMessage)) {
+        if (!ReadTextFile(*FTable, ShippedText(), text, shippedMessage)) {
             Tell(shippedMessage);
-            lines.clear();
+            text.clear();
         }
     }
     // The place kept belongs to the chosen text: the shipped one standing in starts at its start
     // and leaves the place as it is.
-    FText.Reset(std::move(lines), FShippedInUse ? TTextPlace() : PlaceOf(FPlaceKept));
+    FText.Reset(std::make_shared<const TTextBook>(*FTable, std::move(text)),
+                FShippedInUse ? TKeptPlace() : PlaceOf(FPlaceKept));
 }
 
 bool TPracticeRunner::OpenText(const AnsiString &fileName, TIniFile *settings)
 {
     if (!ReadTable())
         return false;
-    std::vector<TTextLine> lines;
+    AnsiString text;
     AnsiString message;
-    if (!LoadText(*FTable, fileName, lines, message)) {
+    if (!ReadTextFile(*FTable, fileName, text, message)) {
         Tell(message);
         return false;
     }
     FTextFile = fileName;
     FShippedInUse = false;
     FTextRead = true;
-    FText.Reset(std::move(lines), TTextPlace());
+    FText.Reset(std::make_shared<const TTextBook>(*FTable, std::move(text)), TKeptPlace());
+    FMoved = true;
     Keep(settings, settings::kText, FTextFile);
     SavePlace(settings);
     return true;
 }
 
-void TPracticeRunner::SavePlace(TIniFile *settings)
+AnsiString TPracticeRunner::PlaceToKeep() const
 {
-    if (FShippedInUse)
-        return;
-    const AnsiString place = PlaceText(FText.Place());
+    if (FShippedInUse || !FTextRead || !FMoved)
+        return AnsiString();
+    const AnsiString place = PlaceText(FText.Kept());
     // The start of a text never chosen needs no line in the file.
     if (place == FPlaceKept || (FPlaceKept.empty() && place == PlaceText({})))
+        return AnsiString();
+    return place;
+}
+
+void TPracticeRunner::KeepPlace(TIniFile *settings)
+{
+    const AnsiString place = PlaceToKeep();
+    if (!settings || place.empty())
+        return;
+    FPlaceKept = place;
+    FWriter.Write(*settings, kSection, Ansi(settings::kTextPlace), place);
+}
+
+void TPracticeRunner::SavePlace(TIniFile *settings)
+{
+    // A place on its way to the disk is written first, so it cannot land after this one.
+    FWriter.Wait();
+    const AnsiString place = PlaceToKeep();
+    if (place.empty())
         return;
     FPlaceKept = place;
     Keep(settings, settings::kTextPlace, place);
@@ -139,13 +163,27 @@ TPracticeItem TPracticeRunner::Next(TPickMode mode, long long draw, const TPract
     if (!FTextRead)
         ReadText();
     TPracticeItem item = FText.Next(context.Width, context.Room, context.CodeOf);
-    if (!item.Note.empty())
-        SavePlace(settings);
+    if (!item.Note.empty()) {
+        FMoved = true;
+        KeepPlace(settings);
+    }
     return item;
 }
 
-void TPracticeRunner::Done()
+void TPracticeRunner::Typed(int count)
 {
-    if (FKind == TPracticeKind::Text)
-        FText.Done();
+    if (FKind != TPracticeKind::Text || !FTextRead)
+        return;
+    FText.Typed(size_t(std::max(count, 0)));
+    if (count > 0)
+        FMoved = true;
+}
+
+void TPracticeRunner::Done(TIniFile *settings)
+{
+    if (FKind != TPracticeKind::Text || !FTextRead)
+        return;
+    FMoved = true;
+    if (FText.Done())
+        KeepPlace(settings);
 }

@@ -4,6 +4,7 @@
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
 #include "words/Practice.h"
+#include "words/SettingWriter.h"
 
 #include <functional>
 #include <memory>
@@ -48,15 +49,24 @@ public:
     // cannot be had (told once: a broken word table ends the practice in syllables).
     TPracticeItem Next(TPickMode mode, long long draw, const TPracticeContext &context,
                        TIniFile *settings);
-    // The item asked was typed through.
-    void Done();
-    // Keeps the place in the text in the settings: at close, and whenever a text starts over.
-    // Not after every part, as each write of the file waits for the disk.
+    // So many syllables of the item asked are typed: in a text, the place is the next one.
+    void Typed(int count);
+    // The item asked was typed through; at the end of a line of the text, the place is kept.
+    void Done(TIniFile *settings);
+    // Keeps the place in the text in the settings without waiting for the disk: at the end of each
+    // line, whenever a text starts over, and when the window loses the keys. A crash loses at most
+    // the line being typed.
+    void KeepPlace(TIniFile *settings);
+    // Keeps the place and waits until it is written: at close. A failed write is raised.
     void SavePlace(TIniFile *settings);
+    // Returns when the place last kept is written.
+    void WaitForPlace() { FWriter.Wait(); }
 
 private:
     void Tell(const AnsiString &message);
     bool ReadTable();
+    // The place to keep now, or empty when there is none to write.
+    AnsiString PlaceToKeep() const;
     // The chosen text, or the shipped one when none is chosen or it cannot be used (told).
     void ReadText();
 
@@ -69,4 +79,6 @@ private:
     bool FTextRead = false;
     TTextPractice FText;
     AnsiString FPlaceKept; // the place as the settings file has it
+    bool FMoved = false;   // the place moved since the text was read
+    TSettingWriter FWriter;
 };

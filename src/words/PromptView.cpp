@@ -1,9 +1,12 @@
 #include "words/PromptView.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QRawFont>
 #include <QStaticText>
 #include <QtMath>
 #include <QWidget>
@@ -35,13 +38,25 @@ QFont Unhinted(QFont font)
     return font;
 }
 
+// The row's face: SimSun, or where it is missing, the face its Chinese characters come from. The
+// substitute for a missing SimSun is a serif face, which would draw digits and Latin letters
+// unlike everything else in the row.
+QFont RowFont()
+{
+    QFont font = Font("SimSun", 28);
+    const QRawFont chinese = QRawFont::fromFont(font, QFontDatabase::SimplifiedChinese);
+    if (chinese.isValid() && chinese.familyName() != QFontInfo(font).family())
+        font.setFamilies({chinese.familyName()});
+    return Unhinted(font);
+}
+
 } // namespace
 
 // The fonts and their measures, made once: the row is measured for every part of a text.
 struct TPromptFonts
 {
     const QFont Pinyin = Font("Arial", 14), Bold = Font("Arial", 14, true),
-                Characters = Unhinted(Font("SimSun", 28));
+                Characters = RowFont();
     const QFontMetrics CharacterMetrics{Characters};
 };
 
@@ -124,6 +139,11 @@ TPromptView::TPromptView(TForm &owner) : TControl(new TPromptWidget(owner.Handle
 }
 
 TPromptView::~TPromptView() = default;
+
+const QFont &TPromptView::CharacterFont() const
+{
+    return Fonts().Characters;
+}
 
 const TPromptFonts &TPromptView::Fonts() const
 {

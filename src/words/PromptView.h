@@ -3,6 +3,7 @@
 #include "toolkit/Controls.h"
 #include "words/Practice.h"
 
+#include <QFont>
 #include <QStaticText>
 
 #include <memory>
@@ -30,6 +31,8 @@ public:
     explicit TPromptView(TForm &owner);
     ~TPromptView() override;
     const TPromptFonts &Fonts() const;
+    // The face the row's characters are drawn in, whatever their script.
+    const QFont &CharacterFont() const;
     void SetCells(std::vector<TPromptCell> cells);
     // The cell being typed; those before it with a syllable are typed. -1: none.
     void SetCurrent(int cell);

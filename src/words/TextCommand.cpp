@@ -6,6 +6,7 @@
 #include "toolkit/Files.h"
 #include "toolkit/StringList.h"
 #include "words/Practice.h"
+#include "words/TextBook.h"
 #include "words/TextFile.h"
 #include "words/Words.h"
 
@@ -41,18 +42,22 @@ int PrintTextWords(const AnsiString &fileName, const AnsiString &schemeName, std
                    std::ostream &err)
 {
     TWordTable table;
-    std::vector<TTextLine> lines;
+    AnsiString text;
     AnsiString message;
     if (!table.LoadFromFile(ProgramPaths().DataFile(kWordsFile), message) ||
-        !LoadText(table, fileName, lines, message)) {
+        !ReadTextFile(table, fileName, text, message)) {
         WriteMessage(err, message);
         return 2;
     }
+    // The codes of every syllable the table reads with, found before the text is cut: the text is
+    // then cut and written a line at a time, never held cut whole.
     std::unordered_map<AnsiString, AnsiString> codes;
-    for (const TTextLine &line : lines)
-        for (const TTextPiece &piece : line.Pieces)
-            for (const AnsiString &syllable : SyllablesOf(piece))
-                codes[syllable];
+    for (const TWordEntry &entry : table.Entries()) {
+        TTextPiece piece;
+        piece.Reading = &entry;
+        for (const AnsiString &syllable : SyllablesOf(piece))
+            codes[syllable];
+    }
     TStringList all;
     for (const auto &entry : codes)
         all.Add(entry.first);
@@ -64,29 +69,37 @@ int PrintTextWords(const AnsiString &fileName, const AnsiString &schemeName, std
         WriteMessage(err, e.Message());
         return 2;
     }
-    // Written as program text and converted once.
-    AnsiString text;
-    for (const TTextLine &line : lines) {
-        for (const TTextPiece &piece : line.Pieces) {
-            AppendField(text, line.TextOf(piece));
-            text += '\t';
-            const std::vector<AnsiString> syllables = SyllablesOf(piece);
+    // Written as program text and converted a piece at a time.
+    AnsiString piece;
+    const auto write = [&out, &piece] {
+        const QByteArray utf8 = ToUnicode(piece).toUtf8();
+        out.write(utf8.constData(), std::streamsize(utf8.size()));
+        piece.clear();
+    };
+    const TTextBook book(table, std::move(text));
+    for (size_t number = 0; number < book.Lines(); ++number) {
+        const TTextLine line = ReadLine(table, book.Text(number));
+        for (const TTextPiece &cut : line.Pieces) {
+            AppendField(piece, line.TextOf(cut));
+            piece += '\t';
+            const std::vector<AnsiString> syllables = SyllablesOf(cut);
             for (size_t i = 0; i < syllables.size(); ++i) {
                 if (i > 0)
-                    text += ' ';
-                text += syllables[i];
+                    piece += ' ';
+                piece += syllables[i];
             }
-            text += '\t';
+            piece += '\t';
             for (size_t i = 0; i < syllables.size(); ++i) {
                 if (i > 0)
-                    text += ' ';
-                text += codes[syllables[i]];
+                    piece += ' ';
+                piece += codes[syllables[i]];
             }
-            text += '\n';
+            piece += '\n';
         }
+        if (piece.size() >= (1 << 16))
+            write();
     }
-    const QByteArray utf8 = ToUnicode(text).toUtf8();
-    out.write(utf8.constData(), std::streamsize(utf8.size()));
+    write();
     out.flush();
     return 0;
 }
