@@ -8,8 +8,10 @@
 
 namespace {
 
-// SQLite's primary result codes (the low byte of an extended one) of faults that pass.
-constexpr int kBusy = 5, kLocked = 6, kIoError = 10, kFull = 13;
+// SQLite's primary result codes (the low byte of an extended one) of faults that may pass: a lock,
+// a shortage of memory or disk space, an error of the disk or of the file system's locking. The
+// others (a damaged file, someone else's, a read-only one, no driver) stay as they are.
+constexpr int kBusy = 5, kLocked = 6, kNoMemory = 7, kIoError = 10, kFull = 13, kProtocol = 15;
 
 QString NewConnectionName()
 {
@@ -28,8 +30,8 @@ ERecord RecordError(const char *utf8, const QSqlError &error)
         failure.Reason += " (" + FromUnicode(error.text()) + ")";
     bool number = false;
     const int code = error.nativeErrorCode().toInt(&number) & 0xff;
-    failure.Transient =
-        number && (code == kBusy || code == kLocked || code == kIoError || code == kFull);
+    failure.Transient = number && (code == kBusy || code == kLocked || code == kNoMemory ||
+                                   code == kIoError || code == kFull || code == kProtocol);
     return failure;
 }
 
@@ -52,22 +54,23 @@ void Exec(const QSqlDatabase &db, const char *sql)
     TStatement(db, sql).Run();
 }
 
+// Begun and ended by statements of our own: the driver's own calls report a failed COMMIT without
+// SQLite's code, and a full disk shows just there, in write-ahead logging.
 TTransaction::TTransaction(QSqlDatabase &db) : FDb(db)
 {
-    if (!FDb.transaction())
-        throw RecordError("无法写入学习记录", FDb.lastError());
+    Exec(FDb, "BEGIN");
 }
 
 TTransaction::~TTransaction()
 {
+    // SQLite may have rolled back by itself already after a failure: that is no fault here.
     if (!FDone)
-        FDb.rollback();
+        QSqlQuery(FDb).exec(QStringLiteral("ROLLBACK"));
 }
 
 void TTransaction::Commit()
 {
-    if (!FDb.commit())
-        throw RecordError("无法写入学习记录", FDb.lastError());
+    Exec(FDb, "COMMIT");
     FDone = true;
 }
 
