@@ -178,7 +178,10 @@ TEST_F(TCommandLineTest, ASchemeThatCannotBeReadGivesItsErrorAndExit2)
         {"--check", "没有", scheme + QStringLiteral("没有.txt")},
         {"--check", "../py", scheme + QStringLiteral("../py.txt")},
         {"--codes", "a\\b", scheme + QStringLiteral("a\\b.txt")},
+        {"--check", "管道", scheme + QStringLiteral("管道.txt")},
     };
+    // A pipe no one writes into is refused, not waited on.
+    folder.Fifo("双拼方案/管道.txt");
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.name);
         const TRun run = Run({QString::fromUtf8(c.option), QString::fromUtf8(c.name)});
@@ -194,6 +197,10 @@ TEST_F(TCommandLineTest, ASchemeThatCannotBeReadGivesItsErrorAndExit2)
     const TRun noList = Run({QStringLiteral("--check"), QStringLiteral("坏")});
     EXPECT_EQ(noList.Exit, 2);
     EXPECT_NE(noList.Err.find("py.txt”："), std::string::npos) << noList.Err;
+    folder.Fifo("py.txt");
+    const TRun pipeList = Run({QStringLiteral("--check"), QStringLiteral("坏")});
+    EXPECT_EQ(pipeList.Exit, 2);
+    EXPECT_NE(pipeList.Err.find("py.txt”：这不是普通文件"), std::string::npos) << pipeList.Err;
 }
 
 TEST_F(TCommandLineTest, WrongUseGivesExit2AndSaysSo)

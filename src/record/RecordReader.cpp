@@ -26,6 +26,9 @@ bool ReadFile(const AnsiString &fileName, AnsiString &error,
     try {
         if (!QFileInfo::exists(ToUnicode(fileName)))
             return true;
+        // A pipe would hold the read until someone writes into it.
+        if (!QFileInfo(ToUnicode(fileName)).isFile())
+            throw ERecord{Ansi("不是普通文件")};
         const TConnection connection(fileName);
         // Version 2 differs only by what it lacks: the days' session time, read as none.
         if (VersionOf(connection.Db()) < 2)

@@ -35,6 +35,9 @@ void CheckWritable(const AnsiString &fileName)
     // Write-ahead logging keeps two more files beside the database.
     if (!Writable(QFileInfo(file.absolutePath())))
         throw ERecord{Ansi("所在文件夹不可写")};
+    // A pipe would hold SQLite's first read until someone writes into it.
+    if (file.exists() && !file.isFile())
+        throw ERecord{Ansi("不是普通文件")};
     if (file.exists() && !Writable(file))
         throw ERecord{Ansi("文件只读")};
 }
