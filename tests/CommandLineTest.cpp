@@ -215,7 +215,14 @@ TEST_F(TCommandLineTest, WrongUseGivesExit2AndSaysSo)
           QStringList{QStringLiteral("--stats"), QStringLiteral("好"), QStringLiteral("--check"),
                       QStringLiteral("好")},
           QStringList{QStringLiteral("--stats")},
-          QStringList{QStringLiteral("--check"), QStringLiteral("好"), QStringLiteral("多余")}}) {
+          QStringList{QStringLiteral("--check"), QStringLiteral("好"), QStringLiteral("多余")},
+          // One option once: the parser alone would take the last of two.
+          QStringList{QStringLiteral("--codes"), QStringLiteral("好"), QStringLiteral("--codes"),
+                      QStringLiteral("好")},
+          QStringList{QStringLiteral("--stats"), QStringLiteral("a"), QStringLiteral("--stats"),
+                      QStringLiteral("好")},
+          QStringList{QStringLiteral("--text"), QStringLiteral("a.txt"), QStringLiteral("--text"),
+                      QStringLiteral("b.txt"), QStringLiteral("好")}}) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const TRun run = Run(arguments);
         EXPECT_EQ(run.Exit, 2);

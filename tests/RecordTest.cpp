@@ -462,6 +462,29 @@ TEST_F(TRecordTest, ADamagedFileIsReportedAndLeftAsItIs)
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), filesBefore);
 }
 
+// An index that no longer matches its table passes SQLite's quick check; the file is damaged all
+// the same, and is reported and left as it is.
+TEST_F(TRecordTest, AnIndexThatNoLongerMatchesItsTableIsDamageToo)
+{
+    std::vector<TAttempt> answers;
+    for (int i = 0; i < 20; ++i)
+        answers.push_back(Answer(i % 2 ? "zhuang" : "qiu", "vl", 500, 500));
+    TStoreRun().Write(File(), answers);
+    Sql(File(), {"PRAGMA writable_schema = ON",
+                 "UPDATE sqlite_master SET sql = 'CREATE INDEX attempt_scheme ON attempt"
+                 " (scheme, code)' WHERE name = 'attempt_scheme'",
+                 "PRAGMA writable_schema = OFF"});
+    EXPECT_EQ(Rows(File(), "PRAGMA quick_check")[0][0].toString(), "ok");
+    const QByteArray before = Hash(File());
+    TStoreRun run;
+    bool failed = false;
+    run.Write(File(), {Answer("qiu", "qq", 500, 500)}, &failed);
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(run.Messages.size(), 1u);
+    EXPECT_NE(run.Messages[0].find(Ansi("已损坏")), AnsiString::npos) << run.Messages[0];
+    EXPECT_EQ(Hash(File()), before);
+}
+
 // Stands in for the store's pauses: records each, returns at once for the first few, then holds
 // the writer until the test lets it go.
 class TPauses
@@ -1208,10 +1231,11 @@ TEST(StatsCommand, ABadRecordOrAMissingListIsAnErrorNamingTheFile)
     EXPECT_NE(err.str().find((folder.Path() + "Morvaunt.db")), std::string::npos);
     EXPECT_EQ(out.str(), "");
 
-    // Without the scheme the record is still shown, with no weights.
+    // Without the scheme the record is still shown, with no weights, and the end is that of
+    // --codes and --check for a scheme that cannot be read.
     folder.Remove("Morvaunt.db");
     err.str("");
-    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 1);
+    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 2);
     EXPECT_EQ(out.str(), "qiu\t0\t0\t\t0.000\t\n");
     EXPECT_NE(err.str().find("鹤氏双拼.txt"), std::string::npos) << err.str();
 }
@@ -1328,6 +1352,68 @@ TEST(RecordReaders, ReadAFolderNobodyMayWriteAndLeaveNoFileBehind)
     EXPECT_EQ(Hash(newer), newerBefore);
     for (const QString &dir : {app, other.path()})
         SetPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// What a crash leaves beside the record, the log without its shared memory or the shared memory
+// without its log, is read as it stands (the log's answers too) and the folder left as found.
+TEST(RecordReaders, ReadWhatACrashLeftAndLeaveTheFolderAsFound)
+{
+    QTemporaryDir written, crashed;
+    const AnsiString db = TempName(written, "Morvaunt.db");
+    TStoreRun().Write(db, {Answer("qiu", "qq", 500, 500)});
+    const AnsiString copy = TempName(crashed, "Morvaunt.db");
+    const AnsiString clean = TempName(crashed, "clean.db"); // closed, with nothing beside it
+    ASSERT_TRUE(QFile::copy(ToUnicode(db), ToUnicode(clean)));
+    {
+        // A writer that is killed: its last answers in the log alone, the files as it left them.
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "writer");
+        writer.setDatabaseName(ToUnicode(db));
+        ASSERT_TRUE(writer.open());
+        QSqlQuery query(writer);
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE scheme SET draws = 7")));
+        for (const char *end : {"", "-wal", "-shm"})
+            ASSERT_TRUE(QFile::copy(ToUnicode(db) + end, ToUnicode(copy) + end)) << end;
+        writer.close();
+    }
+    QSqlDatabase::removeDatabase("writer");
+    const struct
+    {
+        const char *name;
+        const char *left; // beside the file
+        long long draws;
+    } rows[] = {{"the log alone", "-wal", 7}, {"the shared memory alone", "-shm", 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const AnsiString file = TempName(dir, "Morvaunt.db");
+        // Without the log, the file holds all there is.
+        ASSERT_TRUE(QFile::copy(ToUnicode(row.draws == 1 ? clean : copy), ToUnicode(file)));
+        ASSERT_TRUE(QFile::copy(ToUnicode(copy) + row.left, ToUnicode(file) + row.left));
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        TSchemeRecord record;
+        AnsiString error;
+        EXPECT_TRUE(ReadRecord(file, Ansi("鹤氏双拼"), record, error)) << error;
+        EXPECT_EQ(record.Draws, row.draws);
+        std::map<AnsiString, int> medians;
+        EXPECT_TRUE(ReadMedianTimes(file, Ansi("鹤氏双拼"), medians, error)) << error;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+}
+
+// An empty file is an empty record: read as one, and --stats says what it is.
+TEST(StatsCommand, AnEmptyRecordFileIsSaidToBeEmpty)
+{
+    TAppFolder folder;
+    folder.CopyShippedData();
+    folder.Write("py.txt", "qiu\r\n");
+    folder.Write("Morvaunt.db", "");
+    std::ostringstream out, err;
+    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0);
+    EXPECT_EQ(out.str(), "qiu\t0\t0\t\t0.000\t1.000\n");
+    EXPECT_EQ(err.str(), "学习记录文件“" + ToUnicode(folder.Path()).toStdString() +
+                             "Morvaunt.db”是空的，还没有记录任何答题。\n");
+    EXPECT_EQ(folder.Settings(), "<missing>");
 }
 
 // What the weak-first pick counts in memory during a session is what the store counts on disk.

@@ -1,6 +1,8 @@
 #include "record/Database.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSqlError>
 #include <QUrl>
 
@@ -82,13 +84,31 @@ TConnection::TConnection(const AnsiString &fileName, int busyMs) : FName(NewConn
 TConnection::TConnection(const AnsiString &fileName) : FName(NewConnectionName())
 {
     const QString name = ToUnicode(fileName);
+    const QString log = name + QStringLiteral("-wal");
     // A writer keeps its log and its shared memory beside the file while it is open, and removes
-    // them at its close: without them there is nothing but the file to read.
-    if (QFileInfo::exists(name + QStringLiteral("-wal")) ||
-        QFileInfo::exists(name + QStringLiteral("-shm"))) {
+    // them at its close: with both there it is read as it is, which makes neither. Without the
+    // log there is nothing but the file to read, whatever shared memory a crash left.
+    const bool hasLog = QFileInfo::exists(log);
+    if (hasLog && QFileInfo::exists(name + QStringLiteral("-shm"))) {
         Open(name, QStringLiteral("QSQLITE_OPEN_READONLY"));
         return;
     }
+    if (!hasLog) {
+        OpenUnchanging(name);
+        return;
+    }
+    // A log alone holds answers the file lacks, and SQLite reads it only through shared memory it
+    // would make beside the file and leave there.
+    FCopy = std::make_unique<QTemporaryDir>();
+    const QString copy = FCopy->filePath(QStringLiteral("Morvaunt.db"));
+    if (!FCopy->isValid() || !QFile::copy(name, copy) ||
+        !QFile::copy(log, copy + QStringLiteral("-wal")))
+        throw ERecord{Ansi("无法复制它的日志以读取")};
+    Open(copy, QStringLiteral("QSQLITE_OPEN_READONLY"));
+}
+
+void TConnection::OpenUnchanging(const QString &name)
+{
     QUrl url = QUrl::fromLocalFile(QFileInfo(name).absoluteFilePath());
     url.setQuery(QStringLiteral("immutable=1"));
     Open(url.toString(QUrl::FullyEncoded),

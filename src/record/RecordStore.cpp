@@ -264,8 +264,9 @@ void TRecordStore::Run()
                     continue;
                 }
                 FFault = error.Reason;
-                if (stopping) {
-                    // The last try at close: what is still unwritten is lost.
+                // A try that failed after the close was asked for was the last: what is still
+                // unwritten is lost.
+                if (stopping || FStopping) {
                     for (const TJob &waiting : FQueue)
                         FLost += int(waiting.ClearScheme.empty());
                     FQueue.clear();
