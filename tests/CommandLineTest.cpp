@@ -132,6 +132,14 @@ TEST_F(TCommandLineTest, CheckNamesWhatTheSchemeGetsWrong)
          "音节 xiong 没有两个键的编码（只得到“x”）。\n"
          "音节 lo 和 luo 的编码都是 lo。\n"
          "py.txt 的 8 个音节中有 1 个没有两个键的编码。\n"},
+        {"a whole syllable given twice, in two letter cases",
+         Ansi("zh=v\r\niu=q\r\ning=k\r\nuang=l\r\n'ang=ah\r\no=o\r\nuo=o\r\n秋=q\r\n两=l\r\n"
+              "行=k\r\n追=v\r\n说=o\r\n'ANG=ag\r\n"),
+         1,
+         "第 13 行“'ANG=ag”：音节 ANG 已由第 5 行给出整个编码，练习只用其中一行。\n"
+         "音节 xiong 没有两个键的编码（只得到“x”）。\n"
+         "音节 lo 和 luo 的编码都是 lo。\n"
+         "py.txt 的 8 个音节中有 1 个没有两个键的编码。\n"},
         {"a conflict of three, a key without a label, a line with no key",
          Ansi("zh=v\r\niu=q\r\ning=q\r\nong=q\r\nuang=l\r\nabc\r\n'ang=ah\r\no=o\r\nuo=p\r\n"
               "iong=q\r\n秋=q\r\n追=v\r\n说=o\r\n"),

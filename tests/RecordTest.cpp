@@ -2,6 +2,7 @@
 
 #include "pick/WeakTable.h"
 #include "record/RecordStore.h"
+#include "record/Recorder.h"
 #include "StatsCommand.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
@@ -1085,6 +1086,45 @@ TEST(SessionStatus, Table)
     };
     for (const auto &row : rows)
         EXPECT_EQ(SessionStatus(row.answers, row.clean, row.times), Ansi(row.text));
+}
+
+// The recorder alone on the seam's clocks: each answer as it ends, and the session's figures.
+TEST(Recorder, TheFirstAnswerIsUntimedAndAnyWrongKeyMakesAnAnswerNotClean)
+{
+    long long now = 0;
+    Seam().Clock = [&now] { return now; };
+    Seam().WallClock = [] { return kDay1; };
+    std::vector<TAttempt> answers;
+    {
+        TRecorder recorder;
+        recorder.OnAnswer = [&answers](const TAttempt &a) { answers.push_back(a); };
+        const struct
+        {
+            const char *syllable, *code;
+            int wrongSlot; // -1: none
+        } rows[] = {{"qiu", "qq", -1}, {"ba", "ba", 0}, {"zhi", "vi", 1}, {"shi", "ui", -1}};
+        for (const auto &row : rows) {
+            recorder.Shown(Ansi("鹤氏双拼"), row.syllable, row.code, hmImmediate);
+            now += 400;
+            if (row.wrongSlot == 0)
+                recorder.Wrong(0, 'x');
+            recorder.Right(0, true);
+            now += 400;
+            if (row.wrongSlot == 1)
+                recorder.Wrong(1, 'x');
+            recorder.Right(1, true);
+        }
+        // Two of four with no wrong key: the one whose only wrong key was the first counts too.
+        EXPECT_NE(recorder.StatusText().find(Ansi("本次答对 4，一次答对 50%")), AnsiString::npos)
+            << recorder.StatusText();
+    }
+    Seam().Clock = nullptr;
+    Seam().WallClock = nullptr;
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_TRUE(answers[0].Away) << "the first answer after start-up is not timed";
+    EXPECT_FALSE(answers[1].Away);
+    EXPECT_TRUE(answers[1].Missed());
+    EXPECT_FALSE(answers[3].Away);
 }
 
 } // namespace
