@@ -1,4 +1,6 @@
+#include "record/Database.h"
 #include "record/RecordStore.h"
+#include "record/Schema.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -84,5 +86,55 @@ void ReadSchemeRecord(benchmark::State &state)
     }
 }
 BENCHMARK(ReadSchemeRecord)->Unit(benchmark::kMillisecond);
+
+// Opening a record of 100,000 answers for writing, as the first answer of a session does on the
+// store's thread: the check of the whole file before anything is written into it.
+void OpenRecordForWriting(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const AnsiString file = FromUnicode(dir.filePath("Morvaunt.db"));
+    {
+        TRecordStore store(file, nullptr);
+        for (long long i = 0; i < 2000; ++i) {
+            TAttempt a = Answer(i);
+            a.Syllable = "s" + std::to_string(i % 405);
+            store.Add(a);
+        }
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench");
+        db.setDatabaseName(ToUnicode(file));
+        db.open();
+        db.transaction();
+        QSqlQuery insert(db), wrong(db);
+        insert.prepare(QStringLiteral("INSERT INTO attempt (scheme, syllable, code, hint, shown,"
+                                      " g1, g2, lit1, lit2, away) VALUES (?, ?, 'ab', 0, ?, 500,"
+                                      " 500, 1, 1, 0)"));
+        wrong.prepare(QStringLiteral("INSERT INTO wrong (attempt, slot, expected, pressed)"
+                                     " VALUES (?, 0, 'a', 'c')"));
+        for (int i = 0; i < 98000; ++i) {
+            insert.bindValue(0, QStringLiteral("鹤氏双拼"));
+            insert.bindValue(1, QStringLiteral("s%1").arg(i % 405));
+            insert.bindValue(2, 1772366400000LL + i);
+            insert.exec();
+            if (i % 5 == 0) {
+                wrong.bindValue(0, insert.lastInsertId());
+                wrong.exec();
+            }
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase("bench");
+    for (auto _ : state) {
+        try {
+            const TConnection connection(file, 0);
+            OpenForWriting(connection.Db());
+        } catch (const ERecord &) {
+            state.SkipWithError("the record was not opened");
+            break;
+        }
+    }
+}
+BENCHMARK(OpenRecordForWriting)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -179,12 +179,16 @@ std::optional<int> RunCommandLine(const QStringList &arguments, std::ostream &ou
         return 0;
     }
     const bool codes = parser->isSet(options.Codes);
-    const bool check = parser->isSet(options.Check);
     const bool stats = parser->isSet(options.Stats);
     const bool text = parser->isSet(options.Text);
     const bool words = parser->isSet(options.Words);
+    // An option given twice counts twice: the parser would quietly take the last value.
+    qsizetype given = 0;
+    for (const QCommandLineOption *option :
+         {&options.Codes, &options.Check, &options.Stats, &options.Text, &options.Words})
+        given += parser->values(*option).size();
     // --text FILE NAME takes the scheme's name after the file; no other option takes more.
-    if (int(codes) + int(check) + int(stats) + int(text) + int(words) != 1 ||
+    if (given != 1 ||
         parser->positionalArguments().size() != (text ? 1 : 0)) {
         WriteUtf8(err, QStringLiteral("只能给一个选项：--codes NAME、--check NAME、--stats NAME、"
                                       "--words NAME 或 --text FILE NAME。用 --help 查看用法。\n"));

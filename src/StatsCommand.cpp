@@ -66,6 +66,8 @@ int PrintStats(const AnsiString &scheme, std::ostream &out, std::ostream &err)
         err << Utf8(error) << '\n';
         return 1;
     }
+    if (!error.empty()) // the file is empty
+        err << Utf8(error) << '\n';
     // The codes tell which lines can be asked, and the whole syllables which borrow no confidence
     // from their parts; without the scheme there are no weights and no such syllables.
     TScheme loaded;
@@ -92,5 +94,6 @@ int PrintStats(const AnsiString &scheme, std::ostream &out, std::ostream &err)
             << (weighed ? Decimals(weights[size_t(i)]) : std::string()) << '\n';
     }
     out.flush();
-    return weighed ? 0 : 1;
+    // A scheme that cannot be read ends as it does for --codes and --check.
+    return weighed ? 0 : 2;
 }

@@ -16,6 +16,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 class TChooserTest : public TWindowTest
@@ -299,6 +301,7 @@ TEST_F(TChooserTest, SchemeThatCannotBeLoadedLeavesTheOneInUse)
         {"no syllable with two keys", "空方案.txt", "秋=q\r\n", false},
         {"a broken file over a good one", "自然码.txt", "zh\r\n", true},
         {"a file too large to be a scheme", "大方案.txt", "", false},
+        {"a pipe no one writes into", "管道.txt", "|", true},
     };
     folder.CopyShippedData();
     const AnsiString shipped = folder.Path() + Ansi("双拼方案/自然码.txt");
@@ -318,6 +321,8 @@ TEST_F(TChooserTest, SchemeThatCannotBeLoadedLeavesTheOneInUse)
                                       : folder.Path() + Ansi("双拼方案/") + Ansi(row.file);
         if (row.bytes && !*row.bytes) // the loader's limit and one byte more
             WriteBytes(chosen, "iu=q\r\n" + AnsiString(kSchemeLimit, ' '));
+        else if (row.bytes && AnsiString(row.bytes) == "|")
+            ASSERT_EQ(mkfifo(chosen.c_str(), 0644), 0);
         else if (row.bytes)
             WriteBytes(chosen, row.bytes);
         Seam().OpenDialog = [&](TOpenDialog &dialog) {

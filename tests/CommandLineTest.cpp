@@ -132,6 +132,14 @@ TEST_F(TCommandLineTest, CheckNamesWhatTheSchemeGetsWrong)
          "音节 xiong 没有两个键的编码（只得到“x”）。\n"
          "音节 lo 和 luo 的编码都是 lo。\n"
          "py.txt 的 8 个音节中有 1 个没有两个键的编码。\n"},
+        {"a whole syllable given twice, in two letter cases",
+         Ansi("zh=v\r\niu=q\r\ning=k\r\nuang=l\r\n'ang=ah\r\no=o\r\nuo=o\r\n秋=q\r\n两=l\r\n"
+              "行=k\r\n追=v\r\n说=o\r\n'ANG=ag\r\n"),
+         1,
+         "第 13 行“'ANG=ag”：音节 ANG 已由第 5 行给出整个编码，练习只用其中一行。\n"
+         "音节 xiong 没有两个键的编码（只得到“x”）。\n"
+         "音节 lo 和 luo 的编码都是 lo。\n"
+         "py.txt 的 8 个音节中有 1 个没有两个键的编码。\n"},
         {"a conflict of three, a key without a label, a line with no key",
          Ansi("zh=v\r\niu=q\r\ning=q\r\nong=q\r\nuang=l\r\nabc\r\n'ang=ah\r\no=o\r\nuo=p\r\n"
               "iong=q\r\n秋=q\r\n追=v\r\n说=o\r\n"),
@@ -178,7 +186,10 @@ TEST_F(TCommandLineTest, ASchemeThatCannotBeReadGivesItsErrorAndExit2)
         {"--check", "没有", scheme + QStringLiteral("没有.txt")},
         {"--check", "../py", scheme + QStringLiteral("../py.txt")},
         {"--codes", "a\\b", scheme + QStringLiteral("a\\b.txt")},
+        {"--check", "管道", scheme + QStringLiteral("管道.txt")},
     };
+    // A pipe no one writes into is refused, not waited on.
+    folder.Fifo("双拼方案/管道.txt");
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.name);
         const TRun run = Run({QString::fromUtf8(c.option), QString::fromUtf8(c.name)});
@@ -194,6 +205,10 @@ TEST_F(TCommandLineTest, ASchemeThatCannotBeReadGivesItsErrorAndExit2)
     const TRun noList = Run({QStringLiteral("--check"), QStringLiteral("坏")});
     EXPECT_EQ(noList.Exit, 2);
     EXPECT_NE(noList.Err.find("py.txt”："), std::string::npos) << noList.Err;
+    folder.Fifo("py.txt");
+    const TRun pipeList = Run({QStringLiteral("--check"), QStringLiteral("坏")});
+    EXPECT_EQ(pipeList.Exit, 2);
+    EXPECT_NE(pipeList.Err.find("py.txt”：这不是普通文件"), std::string::npos) << pipeList.Err;
 }
 
 TEST_F(TCommandLineTest, WrongUseGivesExit2AndSaysSo)
@@ -208,7 +223,14 @@ TEST_F(TCommandLineTest, WrongUseGivesExit2AndSaysSo)
           QStringList{QStringLiteral("--stats"), QStringLiteral("好"), QStringLiteral("--check"),
                       QStringLiteral("好")},
           QStringList{QStringLiteral("--stats")},
-          QStringList{QStringLiteral("--check"), QStringLiteral("好"), QStringLiteral("多余")}}) {
+          QStringList{QStringLiteral("--check"), QStringLiteral("好"), QStringLiteral("多余")},
+          // One option once: the parser alone would take the last of two.
+          QStringList{QStringLiteral("--codes"), QStringLiteral("好"), QStringLiteral("--codes"),
+                      QStringLiteral("好")},
+          QStringList{QStringLiteral("--stats"), QStringLiteral("a"), QStringLiteral("--stats"),
+                      QStringLiteral("好")},
+          QStringList{QStringLiteral("--text"), QStringLiteral("a.txt"), QStringLiteral("--text"),
+                      QStringLiteral("b.txt"), QStringLiteral("好")}}) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const TRun run = Run(arguments);
         EXPECT_EQ(run.Exit, 2);

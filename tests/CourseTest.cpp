@@ -212,6 +212,20 @@ TEST(Course, MoreKeysComeInUntilEightSyllablesQualify)
     EXPECT_EQ(course.UnlockedKeys(), 8); // a to f, g and h
     EXPECT_EQ(course.Lines().size(), 9u);
     EXPECT_FALSE(course.Allows(8)); // ai
+    // Exactly eight once h is in: i, which would make nine, waits.
+    TTable eight;
+    for (const char *code : {"ab", "cd", "ef"})
+        eight.Add(code, 100);
+    for (const char *code : {"ag", "bg"})
+        eight.Add(code, 2);
+    for (const char *code : {"ah", "bh", "ai"})
+        eight.Add(code, 1);
+    eight.Add("aa", 200);
+    course.Reset(eight.lines, eight.codes, eight.weights);
+    course.Derive([](int) { return TCourseKnowledge(); });
+    EXPECT_EQ(course.UnlockedKeys(), 8);
+    EXPECT_EQ(course.Lines().size(), 8u);
+    EXPECT_FALSE(course.Allows(7)); // ai
     // Fewer than eight syllables at all: every key.
     TTable few;
     few.Add("ab", 1);
@@ -486,6 +500,11 @@ TEST(Focus, NarrowsTheCourseAndIsSetAsideWhereItLeavesNothingUnlocked)
     EXPECT_TRUE(practice.OutlinedKeys().none());
     EXPECT_FALSE(practice.Update(none));
     EXPECT_FALSE(practice.TakeSetAsideNote());
+    // Another focus that leaves nothing either is told again.
+    practice.Focus = TFocus(AnsiString("i"));
+    practice.Update(none);
+    EXPECT_TRUE(practice.TakeSetAsideNote());
+    EXPECT_FALSE(practice.FocusInForce());
 }
 
 // Parts by name and keys together, as the settings file keeps them: a syllable is asked when it

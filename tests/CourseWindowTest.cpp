@@ -304,6 +304,21 @@ TEST_F(TCourseWindowTest, DialogByKeyboardSavesTheKeysAndClearingTurnsTheFocusOf
     EXPECT_TRUE(seam.Notices.empty());
 }
 
+// 清除 turns the whole focus off: the keys the scheme does not use go with the rest.
+TEST_F(TCourseWindowTest, ClearingDropsKeysTheSchemeDoesNotUseToo)
+{
+    // 鹤氏双拼 puts nothing on ;.
+    Prepare("[常规]\r\n专项=q;\r\n");
+    StartWindow();
+    Seam().Dialog = [](QDialog &dialog) {
+        static_cast<TFocusDialog &>(dialog).ClearButton()->click();
+        return dialog.result();
+    };
+    form->mnuFocus.Handle()->trigger();
+    EXPECT_NE(folder.Settings().find(Ansi("专项=\r\n")), AnsiString::npos) << folder.Settings();
+    EXPECT_EQ(Status().find(Ansi("专项")), AnsiString::npos) << Status();
+}
+
 TEST_F(TCourseWindowTest, DialogQuickGroupsAndAnUntouchedOkWriteNothing)
 {
     Prepare("[常规]\r\n编码方案=微软双拼\r\n");

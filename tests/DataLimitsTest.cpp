@@ -41,6 +41,27 @@ TEST(DataLimits, AFileAtItsLimitIsReadAndOneByteMoreIsRefusedUnread)
               0u);
 }
 
+// Sizes in KB below a megabyte, in MB from one on; a size that would read as its limit is given in
+// bytes.
+TEST(DataLimits, SizesReadAsAReaderTakesThem)
+{
+    const struct
+    {
+        unsigned long long size;
+        size_t limit;
+        const char *sizes; // the file's, then the limit's
+    } rows[] = {
+        {1024 * 1024, 1000, "有 1 MB，超过了这类文件 1 KB"},
+        {1024 * 1024 - 1, 1000, "有 1024 KB，超过了这类文件 1 KB"},
+        {1024 * 1024 + 1, kSyllableListLimit, "有 2 MB，超过了这类文件 1 MB"},
+        {3 * 1024 * 1024, 2 * 1024 * 1024, "有 3 MB，超过了这类文件 2 MB"},
+        {300 * 1024, 256 * 1024, "有 300 KB，超过了这类文件 256 KB"},
+    };
+    for (const auto &row : rows)
+        EXPECT_NE(TooLargeMessage("f", row.size, row.limit).find(Ansi(row.sizes)), AnsiString::npos)
+            << TooLargeMessage("f", row.size, row.limit);
+}
+
 TEST_F(TWindowTest, ADataFileOverItsLimitIsRefusedAtStartUpWithAMessage)
 {
     const struct

@@ -347,6 +347,7 @@ TEST(DrillEngine, HintModesLightTheNextKeyWhenItIsDue)
         int key;
         bool label;
         TTimerStep timer;
+        TPrompt prompt = {{"zhuang", "vl"}};
     } rows[] = {
         {"at once", hmImmediate, {}, false, kV, false, TTimerStep::Stop},
         {"delayed: nothing at first", hmDelayed, {}, false, -1, false, TTimerStep::Start},
@@ -360,10 +361,15 @@ TEST(DrillEngine, HintModesLightTheNextKeyWhenItIsDue)
         {"after a miss: nothing at first", hmAfterMiss, {}, false, -1, false, TTimerStep::Stop},
         {"after a miss: lit after a wrong key", hmAfterMiss, {{TypeKeys, "vx"}}, false, kL, true,
          TTimerStep::Stop},
+        // A wrong key of one syllable makes no key of the next due.
+        {"after a miss: the next syllable starts unlit", hmAfterMiss, {{TypeKeys, "xvl"}}, false,
+         -1, false, TTimerStep::Stop, {{"zhuang", "vl"}, {"qiu", "qq"}}},
+        {"delayed: the next syllable waits again", hmDelayed, {{TypeKeys, "xvl"}}, false, -1, false,
+         TTimerStep::Start, {{"zhuang", "vl"}, {"qiu", "qq"}}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        TBox box(TPrompt{{"zhuang", "vl"}});
+        TBox box(row.prompt);
         box.Start(row.mode);
         Play(box, row.steps);
         const TDrillAnswer answer = row.tick ? box.Drill.Tick() : box.Last;
@@ -613,4 +619,48 @@ TEST(DrillEngine, TheAnswerWithoutPartsGivesTheKeys)
     const TDrillAnswer nothing = idle.Key(kTab);
     EXPECT_EQ(nothing.Use.Action, TKeyUse::Drop) << "the focus stays all the same";
     EXPECT_TRUE(nothing.Record.empty());
+}
+
+// The answer asked for with Tab belongs to its syllable: the next one of the prompt starts without
+// it, tells its own wrong keys, and may be asked for again.
+TEST(DrillEngine, TheAnswerAskedForEndsWithItsSyllable)
+{
+    TBox box(TPrompt{{"zhuang", "vl"}, {"qiu", "qq"}});
+    box.Start();
+    box.Press(kTab);
+    EXPECT_TRUE(box.Last.HintShown);
+    box.Type("vl");
+    EXPECT_EQ(box.Drill.At(), 1);
+    EXPECT_FALSE(box.Last.HintShown);
+    box.Type("x");
+    EXPECT_TRUE(box.Last.HintShown);
+    EXPECT_EQ(box.Last.Hint, "q");
+    EXPECT_TRUE(box.Drill.Key(kTab).Asked) << "once a syllable, the second too";
+}
+
+// A prompt recoded under another scheme goes on from the syllable being answered.
+TEST(DrillEngine, ARecodedPromptGoesOnFromTheSyllableBeingAnswered)
+{
+    TScheme scheme;
+    TStringList lines;
+    for (const char *line : {"zh=a", "uang=b", "iu=c", "ong=d"})
+        lines.Add(line);
+    FillSchemeTables(lines, scheme.Tables());
+    TBox box(TPrompt{{"zhuang", "vl"}, {"qiu", "qq"}, {"zhong", "vs"}});
+    box.Start();
+    EXPECT_EQ(RecodedPrompt(box.Drill, scheme.Tables(), false).size(), 3u);
+    box.Type("vl");
+    // The whole prompt in the new codes; started again at the syllable being answered, the one
+    // typed stays typed.
+    const TPrompt recoded = RecodedPrompt(box.Drill, scheme.Tables(), false);
+    ASSERT_EQ(recoded.size(), 3u);
+    EXPECT_EQ(recoded[0].Code, "ab");
+    EXPECT_EQ(recoded[1].Syllable, "qiu");
+    EXPECT_EQ(recoded[1].Code, "qc");
+    EXPECT_EQ(recoded[2].Syllable, "zhong");
+    EXPECT_EQ(recoded[2].Code, "ad");
+    TDrill drill;
+    drill.Start(recoded, box.Drill.At());
+    EXPECT_EQ(drill.At(), 1);
+    EXPECT_EQ(drill.Expected(), "qc");
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +96,14 @@ TEST(Files, ReadFailureNamesTheFile)
     const AnsiString folder = FromUnicode(dir.path());
     const AnsiString message = OpenError(folder);
     EXPECT_EQ(message, Ansi("无法打开文件“") + folder + Ansi("”：这是一个文件夹。"));
+
+    // A pipe no one writes into, and a device that never ends: refused at once, neither waited
+    // on nor read.
+    const AnsiString pipe = TempName(dir, "key0.bmp");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const AnsiString &name : {pipe, AnsiString("/dev/zero")})
+        EXPECT_EQ(OpenError(name),
+                  Ansi("无法打开文件“") + name + Ansi("”：这不是普通文件（是管道、设备之类）。"));
 }
 
 // A limit reads the file up to one byte beyond it, and asks for no more memory than the file
@@ -119,6 +129,4 @@ TEST(Files, ReadsUpToOneByteBeyondTheLimit)
         SCOPED_TRACE(row.limit);
         EXPECT_EQ(ReadFileBytes(fileName, row.limit), row.read);
     }
-    // A device that does not tell its size, and never ends.
-    EXPECT_EQ(ReadFileBytes("/dev/zero", 10), AnsiString(11, '\0'));
 }

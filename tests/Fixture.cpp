@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QLineEdit>
 
+#include <sys/stat.h>
+
 AnsiString TempName(const QTemporaryDir &dir, const char *name)
 {
     return FromUnicode(dir.filePath(QString::fromUtf8(name)));
@@ -47,6 +49,13 @@ void TAppFolder::Write(const char *name, const AnsiString &bytes) const
 void TAppFolder::Remove(const char *name) const
 {
     QFile::remove(FDir.filePath(QString::fromUtf8(name)));
+}
+
+void TAppFolder::Fifo(const char *name) const
+{
+    Remove(name);
+    const QString path = FDir.filePath(QString::fromUtf8(name));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0) << path.toStdString();
 }
 
 void TAppFolder::CopyShippedData() const

@@ -30,6 +30,8 @@ public:
     // name is UTF-8 (it may name the scheme folder); bytes are written as they are.
     void Write(const char *name, const AnsiString &bytes) const;
     void Remove(const char *name) const;
+    // Puts a named pipe in the file's place, which no one writes into.
+    void Fifo(const char *name) const;
     // "py.txt", "freq.txt", the scheme folder and both key faces, as they ship.
     void CopyShippedData() const;
     // The settings file's bytes, or "<missing>".

@@ -288,6 +288,15 @@ TEST(IniFile, UnreadableFileIsNotOverwritten)
     ASSERT_EQ(lstat(socketName.c_str(), &status), 0);
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
     close(fd);
+
+    // A pipe no one writes into is neither waited on nor replaced.
+    const AnsiString pipeName = TempName(dir, "pipe.ini");
+    ASSERT_EQ(mkfifo(pipeName.c_str(), 0644), 0);
+    TIniFile pipeIni(pipeName);
+    EXPECT_EQ(pipeIni.ReadString("s", "k", kDefault), kDefault);
+    EXPECT_EQ(WriteError(pipeIni, "v"), Ansi("无法写入文件“") + pipeName + Ansi("”。"));
+    ASSERT_EQ(lstat(pipeName.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST(IniFile, WriteKeepsThePermissions)

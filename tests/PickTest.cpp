@@ -321,7 +321,7 @@ TEST(Picker, WeakFirstWeightsAreTheChancesAtTheNextDraw)
     picker.Frequency = {0, 0, 0, 3, 1}; // by line: lines 3 and 4 are new
     // Line 0 mastered and shown long ago (need 0.5 from staleness, W 0.575); line 1 weak, c 0.2
     // (W 0.83); line 2 c 0.6, shown 2 draws ago (age 2 / 10: need 0.4, W 0.49).
-    picker.Weak = [](int line) {
+    const auto known = [](int line) {
         const TWeakInfo infos[] = {{0.9, 10, true, false},
                                    {0.2, 10, true, true},
                                    {0.6, 998, true, false},
@@ -329,6 +329,7 @@ TEST(Picker, WeakFirstWeightsAreTheChancesAtTheNextDraw)
                                    {0, -1, false, false}};
         return infos[line];
     };
+    picker.Weak = known;
     std::vector<double> weights;
     picker.Weights(Lines(5), weights);
     const double pNew = (0.1 + 0.4 * 2 / 3) * 2 / 10, sumW = 0.575 + 0.83 + 0.49;
@@ -357,6 +358,14 @@ TEST(Picker, WeakFirstWeightsAreTheChancesAtTheNextDraw)
     picker.Weak = nullptr;
     picker.Weights(Lines(5), weights);
     EXPECT_EQ(weights, (std::vector<double>{0, 0, 0, 0.75, 0.25}));
+
+    // New lines that all weigh nothing leave the whole draw to the seen ones.
+    picker.Weak = known;
+    picker.Frequency = {0, 0, 0, 0, 0};
+    picker.Weights(Lines(5), weights);
+    const std::vector<double> seenOnly = {0.575 / sumW, 0.83 / sumW, 0.49 / sumW, 0, 0};
+    for (size_t i = 0; i < seenOnly.size(); ++i)
+        EXPECT_NEAR(weights[i], seenOnly[i], 1e-12) << i;
 }
 
 // The ladder through the picker, as a table of draws, for a learner who answers everything else

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <random>
+#include <string>
 
 namespace {
 
@@ -196,9 +197,12 @@ TEST_F(TPickWindowTest, WeakFirstCountsEachAnswerOfTheSessionAtOnce)
 
 TEST_F(TPickWindowTest, MissingOrBrokenTableFallsBackToRandomWithOneMessage)
 {
-    for (const char *table : {static_cast<const char *>(nullptr), "qiu=many=\r\n"}) {
+    // No table, a broken one, and a pipe no one writes into.
+    for (const char *table : {static_cast<const char *>(nullptr), "qiu=many=\r\n", "|"}) {
         Prepare("[常规]\r\n选题方式=常用优先\r\n");
-        if (table)
+        if (table && std::string(table) == "|")
+            folder.Fifo("freq.txt");
+        else if (table)
             folder.Write("freq.txt", table);
         else
             folder.Remove("freq.txt");

@@ -19,6 +19,8 @@
 #include <map>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A small word table: single characters and words, their weights in the dictionary.
@@ -164,8 +166,32 @@ TEST(WordPicker, DrawsFollowTheModeAndNeverRepeatAWordAtOnce)
     const auto allowed = Draws(one, TPickMode::Random, 20);
     ASSERT_EQ(allowed.size(), 1u);
     EXPECT_EQ(allowed.begin()->first, Ansi("我们")) << "the only word allowed comes again";
+    EXPECT_EQ(allowed.begin()->second, 20) << "every time";
     one.Allowed = [](int line) { return line == 8; };
     EXPECT_EQ(one.Pick(TPickMode::Random, 0, 9), -1);
+}
+
+// Draw after draw, in each mode, the next word is never the one just asked.
+TEST(WordPicker, NoWordComesTwiceRunning)
+{
+    QTemporaryDir dir;
+    const auto table = Table(dir);
+    std::mt19937 generator(11);
+    Seam().Random = [&generator](std::uint32_t range) {
+        return std::uniform_int_distribution<std::uint32_t>(0, range - 1)(generator);
+    };
+    for (const TPickMode mode : {TPickMode::Random, TPickMode::Frequent, TPickMode::WeakFirst}) {
+        TWordPicker picker;
+        picker.Reset(*table, LineOf);
+        int last = -1;
+        for (int i = 0; i < 500; ++i) {
+            const int word = picker.Pick(mode, i, 9);
+            ASSERT_GE(word, 0);
+            ASSERT_NE(word, last) << "draw " << i << ", mode " << int(mode);
+            last = word;
+        }
+    }
+    Seam().Random = nullptr;
 }
 
 TEST(WordPicker, AWordIsShownCharacterByCharacterWithItsSyllables)
@@ -230,6 +256,9 @@ TEST(TextPractice, PartsFitTheRowShowWhatIsNotTypedAndStartOverWithANote)
     EXPECT_TRUE(PlaceOf("3,1").Pieces);
     EXPECT_FALSE(PlaceOf("3:1").Pieces);
     EXPECT_EQ(PlaceText(PlaceOf("3:1")), "3:1");
+    // A row narrower than a cell still takes a part to type: the text never stalls.
+    text.Reset(book, {});
+    EXPECT_EQ(Syllables(text.Next(width, 5, CodeOf)), "wo");
 }
 
 TEST(TextPractice, ASyllableWithoutTwoKeysIsShownNotAsked)
@@ -429,6 +458,9 @@ TEST_F(TPracticeRunnerTest, ABadTextIsToldAndTheShippedTextIsPractised)
     WriteBytes(binary, AnsiString("\x7F" "ELF\x01\x00\x00", 7));
     const AnsiString latin = TempName(dir, "latin.txt");
     WriteBytes(latin, "Hello, world.\r\n");
+    // A pipe no one writes into.
+    const AnsiString pipe = TempName(dir, "pipe.txt");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     const struct
     {
         AnsiString file;
@@ -438,11 +470,14 @@ TEST_F(TPracticeRunnerTest, ABadTextIsToldAndTheShippedTextIsPractised)
         {big, "10 MB"},
         {binary, "不是文本"},
         {latin, "汉字"},
+        {pipe, "读不了文章"},
     };
+    folder.Write("短文.txt", Ansi("我们。\r\n中国人。"));
     for (const auto &row : rows) {
         SCOPED_TRACE(row.reason);
+        // The place kept is one the shipped text has too: it is the chosen text's, not its.
         const AnsiString settingsText = Ansi("[常规]\r\n练习内容=文章\r\n文章=") + row.file +
-                                        Ansi("\r\n文章位置=3,1\r\n");
+                                        Ansi("\r\n文章位置=1,0\r\n");
         folder.Write("Morvaunt.ini", settingsText);
         TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
         TPracticeRunner runner;

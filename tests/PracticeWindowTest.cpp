@@ -268,6 +268,22 @@ TEST_F(TPracticeWindowTest, ABrokenWordTableIsToldOnceAndSyllablesArePractised)
     EXPECT_NE(folder.Settings().find(Ansi("练习内容=词语")), AnsiString::npos);
 }
 
+// A chosen text that is a pipe no one writes into: the window comes up, names it, and the short
+// text stands in.
+TEST_F(TPracticeWindowTest, AChosenTextThatIsAPipeIsToldAndTheShortTextPractised)
+{
+    Prepare(Ansi("[常规]\r\n练习内容=文章\r\n文章=") + folder.Path() + Ansi("管道.txt\r\n"));
+    folder.Fifo("管道.txt");
+    StartWindow();
+    form->FormFirstPaint();
+    ASSERT_EQ(seam.Notices.size(), 1u);
+    EXPECT_NE(seam.Notices[0].find(Ansi("读不了文章“") + folder.Path() + Ansi("管道.txt”")),
+              AnsiString::npos)
+        << seam.Notices[0];
+    EXPECT_TRUE(form->FPractice.Text.Checked());
+    EXPECT_TRUE(form->Handle()->isVisible());
+}
+
 // The row repaints only what a keystroke changes: the cells whose mark moves, and for a new part
 // the room of the old one and the new. What is on the screen after each key is what a paint of
 // the whole window gives there, down to the pixel.

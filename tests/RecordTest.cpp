@@ -2,6 +2,7 @@
 
 #include "pick/WeakTable.h"
 #include "record/RecordStore.h"
+#include "record/Recorder.h"
 #include "StatsCommand.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSqlDatabase>
@@ -20,13 +22,17 @@
 #include <QTest>
 #include <QVariant>
 
+#include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <sstream>
 
 #include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -501,6 +507,29 @@ TEST_F(TRecordTest, ADamagedFileIsReportedAndLeftAsItIs)
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), filesBefore);
 }
 
+// An index that no longer matches its table passes SQLite's quick check; the file is damaged all
+// the same, and is reported and left as it is.
+TEST_F(TRecordTest, AnIndexThatNoLongerMatchesItsTableIsDamageToo)
+{
+    std::vector<TAttempt> answers;
+    for (int i = 0; i < 20; ++i)
+        answers.push_back(Answer(i % 2 ? "zhuang" : "qiu", "vl", 500, 500));
+    TStoreRun().Write(File(), answers);
+    Sql(File(), {"PRAGMA writable_schema = ON",
+                 "UPDATE sqlite_master SET sql = 'CREATE INDEX attempt_scheme ON attempt"
+                 " (scheme, code)' WHERE name = 'attempt_scheme'",
+                 "PRAGMA writable_schema = OFF"});
+    EXPECT_EQ(Rows(File(), "PRAGMA quick_check")[0][0].toString(), "ok");
+    const QByteArray before = Hash(File());
+    TStoreRun run;
+    bool failed = false;
+    run.Write(File(), {Answer("qiu", "qq", 500, 500)}, &failed);
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(run.Messages.size(), 1u);
+    EXPECT_NE(run.Messages[0].find(Ansi("已损坏")), AnsiString::npos) << run.Messages[0];
+    EXPECT_EQ(Hash(File()), before);
+}
+
 // Stands in for the store's pauses: records each, returns at once for the first few, then holds
 // the writer until the test lets it go.
 class TPauses
@@ -595,6 +624,50 @@ TEST_F(TRecordTest, ALockHeldLongIsWaitedOutAndTheAnswersWrittenInOrder)
     EXPECT_EQ(ReadBack(File()).Draws, 4);
 }
 
+// While answers wait out a fault, a try does not wait on another program's lock (the pauses do
+// the waiting), so a close is never held up by one: its last try fails at once and the answers
+// left are counted.
+TEST_F(TRecordTest, WhileAFaultLastsNoTryWaitsOnALockAndACloseCountsTheRest)
+{
+    TStoreRun().Write(File(), {Answer("ba", "ba", 500, 500)});
+    std::vector<AnsiString> messages;
+    std::vector<int> waits;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
+        other.setDatabaseName(ToUnicode(File()));
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        {
+            TPauses pauses(100);
+            RecordSeam().BusyMs = 60000; // a try that waited would hold the test a minute
+            int faults = 1;
+            RecordSeam().Fault = [&faults] {
+                return faults-- > 0 ? Ansi("磁盘已满") : AnsiString();
+            };
+            std::mutex mutex;
+            RecordSeam().BeforeWrite = [&](const QSqlDatabase &db) {
+                QSqlQuery busy(db);
+                ASSERT_TRUE(busy.exec(QStringLiteral("PRAGMA busy_timeout")) && busy.next());
+                std::lock_guard<std::mutex> lock(mutex);
+                waits.push_back(busy.value(0).toInt());
+            };
+            TRecordStore store(File(), [&](const AnsiString &m) { messages.push_back(m); });
+            store.Add(Answer("qiu", "qq", 500, 500));
+            pauses.WaitFor(3);
+            QCoreApplication::processEvents();
+        }
+        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    ASSERT_FALSE(waits.empty());
+    EXPECT_EQ(waits, std::vector<int>(waits.size(), 0));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(Has(messages[0], "暂时无法写入")) << messages[0];
+    EXPECT_TRUE(Has(messages[1], "有 1 次答题")) << messages[1];
+    EXPECT_EQ(Syllables(File()).size(), 1u);
+}
+
 TEST_F(TRecordTest, AWriteThatFailsOnceIsWrittenOnTheNextTry)
 {
     TPauses pauses(100);
@@ -614,6 +687,201 @@ TEST_F(TRecordTest, AWriteThatFailsOnceIsWrittenOnTheNextTry)
     EXPECT_TRUE(Has(messages[0], "磁盘已满"));
     EXPECT_EQ(Syllables(File()), (std::vector<QVariantList>{{"qiu"}, {"ba"}}));
     EXPECT_EQ(pauses.WaitFor(1).size(), 1u) << "tried again once";
+}
+
+// A full disk, on demand: SQLite's own page limit fails the statement that grows the file; a limit
+// of the process's file size fails the log's write at COMMIT, as a full disk does. Either is
+// waited out like a lock, and every answer is written in order once there is room again.
+TEST_F(TRecordTest, AFullDiskIsWaitedOutAndEveryAnswerWrittenInOrder)
+{
+    enum TLimit { PageCount, FileSize };
+    // A scheme's name long enough that every answer takes a page more.
+    const std::string scheme(3000, 'x');
+    const auto answer = [&](const char *syllable) {
+        return Answer(syllable, "vi", 500, 500, {}, kDay1, scheme.c_str());
+    };
+    for (const TLimit limit : {PageCount, FileSize}) {
+        QFile::remove(ToUnicode(File()));
+        TStoreRun().Write(File(), {answer("ba")});
+        std::atomic<bool> full{false};
+        const QString wal = ToUnicode(File()) + "-wal";
+        RecordSeam().BeforeWrite = [&](const QSqlDatabase &db) {
+            if (limit != PageCount)
+                return;
+            QSqlQuery pages(db);
+            ASSERT_TRUE(pages.exec(QStringLiteral("PRAGMA page_count")) && pages.next());
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA max_page_count = %1")
+                                   .arg(full ? pages.value(0).toInt() : 1 << 30));
+        };
+        const auto fill = [&](bool on) {
+            full = on;
+            if (limit != FileSize)
+                return;
+            rlimit size{RLIM_INFINITY, RLIM_INFINITY};
+            if (on)
+                size.rlim_cur = rlim_t(QFileInfo(wal).size());
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &size), 0);
+        };
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails
+        std::vector<AnsiString> messages;
+        std::vector<QVariantList> expected{{"ba"}};
+        {
+            TPauses pauses(3);
+            TRecordStore store(File(), [&](const AnsiString &m) { messages.push_back(m); });
+            store.Add(answer("qiu"));
+            store.Wait();
+            expected.push_back({"qiu"});
+            fill(true);
+            for (int i = 0; i < 10; ++i) {
+                store.Add(answer(i % 2 ? "zhi" : "shi"));
+                expected.push_back({i % 2 ? "zhi" : "shi"});
+            }
+            EXPECT_EQ(pauses.WaitFor(4).size(), 4u);
+            store.Wait();
+            EXPECT_FALSE(store.Failed()) << limit;
+            EXPECT_EQ(Syllables(File()).size(), 2u) << limit;
+            fill(false);
+            pauses.Go();
+            for (int i = 0; i < 10; ++i) {
+                store.Add(answer(i % 2 ? "zhuang" : "chuang"));
+                expected.push_back({i % 2 ? "zhuang" : "chuang"});
+            }
+            store.Wait();
+            QCoreApplication::processEvents();
+        }
+        std::signal(SIGXFSZ, oldSignal);
+        RecordSeam() = TRecordSeam();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages.size(), 1u) << limit << " nothing is lost";
+        EXPECT_TRUE(Has(messages[0], "暂时无法写入")) << messages[0];
+        EXPECT_EQ(Syllables(File()), expected) << limit;
+        EXPECT_EQ(ReadBack(File(), scheme.c_str()).Draws, 22) << limit;
+    }
+}
+
+// A real full disk: a small file system of its own (root may mount one; elsewhere the test is
+// skipped), filled up while the record is open, then given room again.
+TEST_F(TRecordTest, AFullFileSystemIsWaitedOutAndEveryAnswerWritten)
+{
+    QTemporaryDir mountPoint;
+    const QByteArray point = QFile::encodeName(mountPoint.path());
+    if (mount("tmpfs", point.constData(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "cannot mount a file system here";
+    const AnsiString db = FromUnicode(mountPoint.path()) + "/Morvaunt.db";
+    const QString filler = mountPoint.filePath(QStringLiteral("filler"));
+    std::vector<AnsiString> messages;
+    std::vector<QVariantList> expected;
+    {
+        TPauses pauses(2);
+        TRecordStore store(db, [&](const AnsiString &m) { messages.push_back(m); });
+        for (const char *syllable : {"ba", "qiu"}) {
+            store.Add(Answer(syllable, "qq", 500, 500));
+            expected.push_back({syllable});
+        }
+        store.Wait();
+        {
+            // Every byte left taken.
+            QFile fill(filler);
+            ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(64 * 1024, 'x');
+            while (fill.write(block) > 0) {
+            }
+            while (fill.write("x", 1) == 1) {
+            }
+        }
+        for (int i = 0; i < 10; ++i) {
+            store.Add(Answer(i % 2 ? "zhi" : "shi", "vi", 500, 500));
+            expected.push_back({i % 2 ? "zhi" : "shi"});
+        }
+        pauses.WaitFor(3);
+        store.Wait();
+        EXPECT_FALSE(store.Failed());
+        QFile::remove(filler);
+        pauses.Go();
+        for (int i = 0; i < 10; ++i) {
+            store.Add(Answer(i % 2 ? "zhuang" : "chuang", "vl", 500, 500));
+            expected.push_back({i % 2 ? "zhuang" : "chuang"});
+        }
+        store.Wait();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    const std::vector<QVariantList> written = Syllables(db);
+    umount2(point.constData(), MNT_DETACH);
+    ASSERT_EQ(messages.size(), 1u) << "nothing is lost";
+    EXPECT_TRUE(Has(messages[0], "暂时无法写入")) << messages[0];
+    EXPECT_EQ(written, expected);
+}
+
+// A fault that can never pass ends the recording of a file in use; the answers given up from then
+// on are counted at close.
+TEST_F(TRecordTest, AFileThatFailsForGoodInUseCountsTheAnswersLostAtClose)
+{
+    TStoreRun().Write(File(), {Answer("ba", "ba", 500, 500)});
+    std::vector<AnsiString> messages;
+    {
+        TRecordStore store(File(), [&](const AnsiString &m) { messages.push_back(m); });
+        store.Add(Answer("qiu", "qq", 500, 500));
+        store.Wait();
+        // Someone else drops a table the store writes into.
+        Sql(File(), {"DROP TABLE confusion"});
+        for (int i = 0; i < 5; ++i)
+            store.Add(Answer("zhi", "vi", 500, 500));
+        store.Wait();
+        EXPECT_TRUE(store.Failed());
+        store.Add(Answer("zhi", "vi", 500, 500));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(Has(messages[0], "无法使用")) << messages[0];
+    EXPECT_TRUE(Has(messages[1], "有 6 次答题")) << messages[1];
+}
+
+// Each fault starts the pauses over from the first: a write that went through resets them.
+TEST_F(TRecordTest, ThePauseStartsOverAfterAWriteGoesThrough)
+{
+    TPauses pauses(100);
+    int call = 0;
+    // The first and the third try fail: each answer once.
+    RecordSeam().Fault = [&call] {
+        ++call;
+        return call == 1 || call == 3 ? Ansi("磁盘已满") : AnsiString();
+    };
+    {
+        TRecordStore store(File(), nullptr);
+        store.Add(Answer("qiu", "qq", 500, 500));
+        store.Add(Answer("ba", "ba", 500, 500));
+        EXPECT_EQ(pauses.WaitFor(2), (std::vector<int>{250, 250}));
+    }
+    EXPECT_EQ(Syllables(File()), (std::vector<QVariantList>{{"qiu"}, {"ba"}}));
+}
+
+// While a fault lasts, the answers wait up to the limit; the one beyond it is lost and counted,
+// the rest are written once the fault is over.
+TEST_F(TRecordTest, AnswersWaitUpToTheLimitAndTheOneBeyondIsCounted)
+{
+    TPauses pauses(0);
+    std::atomic<bool> full{true};
+    RecordSeam().Fault = [&full] { return full ? Ansi("磁盘已满") : AnsiString(); };
+    // Ten thousand answers written without waiting on the disk for each.
+    RecordSeam().BeforeWrite = [](const QSqlDatabase &db) {
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    };
+    std::vector<AnsiString> messages;
+    {
+        TRecordStore store(File(), [&](const AnsiString &m) { messages.push_back(m); });
+        for (size_t i = 0; i <= TRecordStore::kMaxWaiting; ++i)
+            store.Add(Answer("ba", "ba", 500, 500));
+        pauses.WaitFor(1);
+        full = false;
+        pauses.Go();
+        store.Wait();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(Rows(File(), "SELECT count(*) FROM attempt")[0][0].toInt(),
+              int(TRecordStore::kMaxWaiting));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(Has(messages[1], "有 1 次答题")) << messages[1];
 }
 
 TEST_F(TRecordTest, AnswersStillUnwrittenAtCloseAreCountedAsLost)
@@ -865,6 +1133,45 @@ TEST(SessionStatus, Table)
         EXPECT_EQ(SessionStatus(row.answers, row.clean, row.times), Ansi(row.text));
 }
 
+// The recorder alone on the seam's clocks: each answer as it ends, and the session's figures.
+TEST(Recorder, TheFirstAnswerIsUntimedAndAnyWrongKeyMakesAnAnswerNotClean)
+{
+    long long now = 0;
+    Seam().Clock = [&now] { return now; };
+    Seam().WallClock = [] { return kDay1; };
+    std::vector<TAttempt> answers;
+    {
+        TRecorder recorder;
+        recorder.OnAnswer = [&answers](const TAttempt &a) { answers.push_back(a); };
+        const struct
+        {
+            const char *syllable, *code;
+            int wrongSlot; // -1: none
+        } rows[] = {{"qiu", "qq", -1}, {"ba", "ba", 0}, {"zhi", "vi", 1}, {"shi", "ui", -1}};
+        for (const auto &row : rows) {
+            recorder.Shown(Ansi("鹤氏双拼"), row.syllable, row.code, hmImmediate);
+            now += 400;
+            if (row.wrongSlot == 0)
+                recorder.Wrong(0, 'x');
+            recorder.Right(0, true);
+            now += 400;
+            if (row.wrongSlot == 1)
+                recorder.Wrong(1, 'x');
+            recorder.Right(1, true);
+        }
+        // Two of four with no wrong key: the one whose only wrong key was the first counts too.
+        EXPECT_NE(recorder.StatusText().find(Ansi("本次答对 4，一次答对 50%")), AnsiString::npos)
+            << recorder.StatusText();
+    }
+    Seam().Clock = nullptr;
+    Seam().WallClock = nullptr;
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_TRUE(answers[0].Away) << "the first answer after start-up is not timed";
+    EXPECT_FALSE(answers[1].Away);
+    EXPECT_TRUE(answers[1].Missed());
+    EXPECT_FALSE(answers[3].Away);
+}
+
 } // namespace
 
 namespace {
@@ -1009,10 +1316,11 @@ TEST(StatsCommand, ABadRecordOrAMissingListIsAnErrorNamingTheFile)
     EXPECT_NE(err.str().find((folder.Path() + "Morvaunt.db")), std::string::npos);
     EXPECT_EQ(out.str(), "");
 
-    // Without the scheme the record is still shown, with no weights.
+    // Without the scheme the record is still shown, with no weights, and the end is that of
+    // --codes and --check for a scheme that cannot be read.
     folder.Remove("Morvaunt.db");
     err.str("");
-    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 1);
+    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 2);
     EXPECT_EQ(out.str(), "qiu\t0\t0\t\t0.000\t\n");
     EXPECT_NE(err.str().find("鹤氏双拼.txt"), std::string::npos) << err.str();
 }
@@ -1129,6 +1437,68 @@ TEST(RecordReaders, ReadAFolderNobodyMayWriteAndLeaveNoFileBehind)
     EXPECT_EQ(Hash(newer), newerBefore);
     for (const QString &dir : {app, other.path()})
         SetPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// What a crash leaves beside the record, the log without its shared memory or the shared memory
+// without its log, is read as it stands (the log's answers too) and the folder left as found.
+TEST(RecordReaders, ReadWhatACrashLeftAndLeaveTheFolderAsFound)
+{
+    QTemporaryDir written, crashed;
+    const AnsiString db = TempName(written, "Morvaunt.db");
+    TStoreRun().Write(db, {Answer("qiu", "qq", 500, 500)});
+    const AnsiString copy = TempName(crashed, "Morvaunt.db");
+    const AnsiString clean = TempName(crashed, "clean.db"); // closed, with nothing beside it
+    ASSERT_TRUE(QFile::copy(ToUnicode(db), ToUnicode(clean)));
+    {
+        // A writer that is killed: its last answers in the log alone, the files as it left them.
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "writer");
+        writer.setDatabaseName(ToUnicode(db));
+        ASSERT_TRUE(writer.open());
+        QSqlQuery query(writer);
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE scheme SET draws = 7")));
+        for (const char *end : {"", "-wal", "-shm"})
+            ASSERT_TRUE(QFile::copy(ToUnicode(db) + end, ToUnicode(copy) + end)) << end;
+        writer.close();
+    }
+    QSqlDatabase::removeDatabase("writer");
+    const struct
+    {
+        const char *name;
+        const char *left; // beside the file
+        long long draws;
+    } rows[] = {{"the log alone", "-wal", 7}, {"the shared memory alone", "-shm", 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const AnsiString file = TempName(dir, "Morvaunt.db");
+        // Without the log, the file holds all there is.
+        ASSERT_TRUE(QFile::copy(ToUnicode(row.draws == 1 ? clean : copy), ToUnicode(file)));
+        ASSERT_TRUE(QFile::copy(ToUnicode(copy) + row.left, ToUnicode(file) + row.left));
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        TSchemeRecord record;
+        AnsiString error;
+        EXPECT_TRUE(ReadRecord(file, Ansi("鹤氏双拼"), record, error)) << error;
+        EXPECT_EQ(record.Draws, row.draws);
+        std::map<AnsiString, int> medians;
+        EXPECT_TRUE(ReadMedianTimes(file, Ansi("鹤氏双拼"), medians, error)) << error;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+}
+
+// An empty file is an empty record: read as one, and --stats says what it is.
+TEST(StatsCommand, AnEmptyRecordFileIsSaidToBeEmpty)
+{
+    TAppFolder folder;
+    folder.CopyShippedData();
+    folder.Write("py.txt", "qiu\r\n");
+    folder.Write("Morvaunt.db", "");
+    std::ostringstream out, err;
+    EXPECT_EQ(PrintStats(Ansi("鹤氏双拼"), out, err), 0);
+    EXPECT_EQ(out.str(), "qiu\t0\t0\t\t0.000\t1.000\n");
+    EXPECT_EQ(err.str(), "学习记录文件“" + ToUnicode(folder.Path()).toStdString() +
+                             "Morvaunt.db”是空的，还没有记录任何答题。\n");
+    EXPECT_EQ(folder.Settings(), "<missing>");
 }
 
 // What the weak-first pick counts in memory during a session is what the store counts on disk.

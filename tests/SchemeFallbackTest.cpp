@@ -44,12 +44,14 @@ TEST_F(TSchemeFallbackTest, ASchemeThatCannotBeUsedGivesWayToTheDefaultAndStaysC
         const char *bytes; // the scheme file's; nullptr: none
         bool folder;       // a folder in its place
         AnsiString says;   // a part of the message
+        bool pipe = false; // a pipe no one writes into in its place
     } rows[] = {
         {"missing", nullptr, false, Ansi("找不到双拼方案文件“") + file + Ansi("”")},
         {"a folder", nullptr, true, Ansi("无法读取双拼方案文件“") + file + Ansi("”（")},
         {"only ;;", ";;\r\n", false, Ansi("”中能用的行不能为音节表 py.txt 中的任何音节给出两个键的编码")},
         {"only 'a=", "'a=", false, Ansi("”中能用的行不能为音节表 py.txt 中的任何音节给出两个键的编码")},
         {"too large", "", false, Ansi("超过了这类文件 256 KB 的上限")},
+        {"a pipe", nullptr, false, Ansi("无法读取双拼方案文件“") + file + Ansi("”（"), true},
     };
     folder.CopyShippedData();
     for (const auto &row : rows) {
@@ -58,6 +60,8 @@ TEST_F(TSchemeFallbackTest, ASchemeThatCannotBeUsedGivesWayToTheDefaultAndStaysC
         QDir().rmdir(ToUnicode(file));
         if (row.folder)
             QDir().mkpath(ToUnicode(file));
+        else if (row.pipe)
+            folder.Fifo("双拼方案/自然码.txt");
         else if (row.bytes && *row.bytes)
             folder.Write("双拼方案/自然码.txt", row.bytes);
         else if (row.bytes)

@@ -103,6 +103,21 @@ TEST_F(TTextCommandTest, WhatCannotBeReadEndsWithTwoAndItsMessage)
     folder.Remove("words.txt");
     EXPECT_EQ(Text("鹤氏双拼"), 2);
     EXPECT_EQ(err, "找不到词库“" + Name("words.txt") + "”。\n");
+
+    // Pipes no one writes into: refused at once, as files that cannot be read.
+    folder.Fifo("words.txt");
+    EXPECT_EQ(Text("鹤氏双拼"), 2);
+    EXPECT_EQ(err, "找不到词库“" + Name("words.txt") + "”。\n");
+    folder.Remove("words.txt");
+    folder.Write("words.txt", Ansi(kTable));
+    folder.Fifo("文章.txt");
+    EXPECT_EQ(Text("鹤氏双拼"), 2);
+    EXPECT_EQ(err, "读不了文章“" + Name("文章.txt") + "”。\n");
+    folder.Remove("文章.txt");
+    folder.Write("文章.txt", Ansi("银行"));
+    folder.Fifo("双拼方案/鹤氏双拼.txt");
+    EXPECT_EQ(Text("鹤氏双拼"), 2);
+    EXPECT_NE(err.find("这不是普通文件"), std::string::npos) << err;
 }
 
 TEST_F(TTextCommandTest, TakesAFileAndASchemeName)

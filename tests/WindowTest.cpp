@@ -77,6 +77,34 @@ TEST_F(TWindowTest, MissingSyllableListIsReportedAndTheWindowStillShowsAndCloses
     EXPECT_EQ(folder.Settings(), Ansi("[其他]\r\nx=1\r\n[常规]\r\n编码方案 = \"自然码\" \r\n"));
 }
 
+// A pipe in the place of a data file is refused at once, as a file that cannot be read: the window
+// shows, says which, and closes.
+TEST_F(TWindowTest, APipeForADataFileIsRefusedAndTheWindowStillShowsAndCloses)
+{
+    folder.CopyShippedData();
+    for (const char *name : {"py.txt", "key0.bmp", "key1.bmp"}) {
+        SCOPED_TRACE(name);
+        QFile shipped(QStringLiteral(MORVAUNT_DATA_DIR) + QString::fromUtf8(name));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        const QByteArray bytes = shipped.readAll();
+        folder.Fifo(name);
+        seam.Errors.clear();
+        StartWindow();
+        ASSERT_EQ(seam.Errors.size(), 1u);
+        EXPECT_EQ(seam.Errors[0].rfind(Ansi("无法打开文件“") + folder.Path() + name +
+                                           Ansi("”：这不是普通文件"),
+                                       0),
+                  0u)
+            << seam.Errors[0];
+        EXPECT_TRUE(form->Handle()->isVisible());
+        form->Close();
+        TearDown();
+        // The shipped file back in its place.
+        folder.Remove(name);
+        folder.Write(name, AnsiString(bytes.constData(), size_t(bytes.size())));
+    }
+}
+
 TEST_F(TWindowTest, FailedWriteAtCloseIsReportedAndTheWindowClosesAnyway)
 {
     folder.CopyShippedData();

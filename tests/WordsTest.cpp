@@ -83,6 +83,20 @@ TEST_F(TWordsTest, EachTextFindsItsMostWeightedReading)
     EXPECT_EQ(table.Find(Ansi("行人")), nullptr);
 }
 
+// Of readings with the same weight the first in the table counts (那 na before nei), and a word of
+// four characters is found and cut as a whole.
+TEST_F(TWordsTest, TheFirstOfEqualReadingsAndWordsOfFourCharacters)
+{
+    ASSERT_TRUE(Load(Ansi("那=na=10\r\n那=nei=10\r\n种=zhong=5\r\n那种=na zhong=3\r\n"
+                          "那种=nei zhong=3\r\n长=zhang=1000\r\n久=jiu=10\r\n"
+                          "长长久久=chang chang jiu jiu=5\r\n")))
+        << message;
+    EXPECT_EQ(table.Find(Ansi("那"))->Syllables, "na");
+    EXPECT_EQ(table.Find(Ansi("那种"))->Syllables, "na zhong");
+    ASSERT_NE(table.Find(Ansi("长长久久")), nullptr);
+    EXPECT_EQ(Show(Line("那种长长久久")), "那种:na zhong | 长长久久:chang chang jiu jiu");
+}
+
 TEST_F(TWordsTest, PolyphonesReadAsTheirWordsReadThem)
 {
     const struct
@@ -155,6 +169,7 @@ TEST_F(TWordsTest, BrokenTableIsRefusedWhole)
         {Ansi("\r\n银行=yin  hang=5\r\n"), "”第 2 行有误。"}, // two blanks
         {Ansi("银行=yin hang=-5\r\n"), "”第 1 行有误。"},
         {Ansi("行=Xing=5\r\n"), "”第 1 行有误。"},
+        {Ansi("庄=zhuangg=5\r\n"), "”第 1 行有误。"}, // seven letters: no syllable is that long
         {Ansi("中华人民共=zhong hua ren min gong=5\r\n"), "”第 1 行有误。"}, // five characters
         {Ansi("OK=ou=5\r\n"), "”第 1 行有误。"},
         {Ansi("，=dou=5\r\n"), "”第 1 行有误。"},
@@ -383,6 +398,9 @@ TEST_F(TTextFileTest, BadTextsAreRefusedWithAMessage)
         {AnsiString("\xFF\xFE\xF6\x94\x4C\x88", 6),
          name + "不是文本文件：文章要存成 UTF-8 或 GBK 的纯文本。"},
         {Ansi("银行") + "\x80\xFF\x80\xFF" + Ansi("行走"),
+         name + "不是文本文件：文章要存成 UTF-8 或 GBK 的纯文本。"},
+        // One stray byte in fewer than a hundred characters is too many.
+        {Ansi(std::string(20, 'a').c_str()) + "\x80" + Ansi("银行"),
          name + "不是文本文件：文章要存成 UTF-8 或 GBK 的纯文本。"},
     };
     for (const auto &c : cases)

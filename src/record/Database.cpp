@@ -1,6 +1,8 @@
 #include "record/Database.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSqlError>
 #include <QUrl>
 
@@ -8,8 +10,10 @@
 
 namespace {
 
-// SQLite's primary result codes (the low byte of an extended one) of faults that pass.
-constexpr int kBusy = 5, kLocked = 6, kIoError = 10, kFull = 13;
+// SQLite's primary result codes (the low byte of an extended one) of faults that may pass: a lock,
+// a shortage of memory or disk space, an error of the disk or of the file system's locking. The
+// others (a damaged file, someone else's, a read-only one, no driver) stay as they are.
+constexpr int kBusy = 5, kLocked = 6, kNoMemory = 7, kIoError = 10, kFull = 13, kProtocol = 15;
 
 QString NewConnectionName()
 {
@@ -28,8 +32,8 @@ ERecord RecordError(const char *utf8, const QSqlError &error)
         failure.Reason += " (" + FromUnicode(error.text()) + ")";
     bool number = false;
     const int code = error.nativeErrorCode().toInt(&number) & 0xff;
-    failure.Transient =
-        number && (code == kBusy || code == kLocked || code == kIoError || code == kFull);
+    failure.Transient = number && (code == kBusy || code == kLocked || code == kNoMemory ||
+                                   code == kIoError || code == kFull || code == kProtocol);
     return failure;
 }
 
@@ -52,22 +56,23 @@ void Exec(const QSqlDatabase &db, const char *sql)
     TStatement(db, sql).Run();
 }
 
+// Begun and ended by statements of our own: the driver's own calls report a failed COMMIT without
+// SQLite's code, and a full disk shows just there, in write-ahead logging.
 TTransaction::TTransaction(QSqlDatabase &db) : FDb(db)
 {
-    if (!FDb.transaction())
-        throw RecordError("无法写入学习记录", FDb.lastError());
+    Exec(FDb, "BEGIN");
 }
 
 TTransaction::~TTransaction()
 {
+    // SQLite may have rolled back by itself already after a failure: that is no fault here.
     if (!FDone)
-        FDb.rollback();
+        QSqlQuery(FDb).exec(QStringLiteral("ROLLBACK"));
 }
 
 void TTransaction::Commit()
 {
-    if (!FDb.commit())
-        throw RecordError("无法写入学习记录", FDb.lastError());
+    Exec(FDb, "COMMIT");
     FDone = true;
 }
 
@@ -79,13 +84,31 @@ TConnection::TConnection(const AnsiString &fileName, int busyMs) : FName(NewConn
 TConnection::TConnection(const AnsiString &fileName) : FName(NewConnectionName())
 {
     const QString name = ToUnicode(fileName);
+    const QString log = name + QStringLiteral("-wal");
     // A writer keeps its log and its shared memory beside the file while it is open, and removes
-    // them at its close: without them there is nothing but the file to read.
-    if (QFileInfo::exists(name + QStringLiteral("-wal")) ||
-        QFileInfo::exists(name + QStringLiteral("-shm"))) {
+    // them at its close: with both there it is read as it is, which makes neither. Without the
+    // log there is nothing but the file to read, whatever shared memory a crash left.
+    const bool hasLog = QFileInfo::exists(log);
+    if (hasLog && QFileInfo::exists(name + QStringLiteral("-shm"))) {
         Open(name, QStringLiteral("QSQLITE_OPEN_READONLY"));
         return;
     }
+    if (!hasLog) {
+        OpenUnchanging(name);
+        return;
+    }
+    // A log alone holds answers the file lacks, and SQLite reads it only through shared memory it
+    // would make beside the file and leave there.
+    FCopy = std::make_unique<QTemporaryDir>();
+    const QString copy = FCopy->filePath(QStringLiteral("Morvaunt.db"));
+    if (!FCopy->isValid() || !QFile::copy(name, copy) ||
+        !QFile::copy(log, copy + QStringLiteral("-wal")))
+        throw ERecord{Ansi("无法复制它的日志以读取")};
+    Open(copy, QStringLiteral("QSQLITE_OPEN_READONLY"));
+}
+
+void TConnection::OpenUnchanging(const QString &name)
+{
     QUrl url = QUrl::fromLocalFile(QFileInfo(name).absoluteFilePath());
     url.setQuery(QStringLiteral("immutable=1"));
     Open(url.toString(QUrl::FullyEncoded),

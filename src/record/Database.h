@@ -7,7 +7,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 class QSqlError;
+class QTemporaryDir;
 
 // The record's file through SQLite: statements that throw, transactions, connections.
 
@@ -65,9 +68,10 @@ class TConnection
 public:
     // For writing, waiting up to busyMs on another connection's lock.
     TConnection(const AnsiString &fileName, int busyMs);
-    // For reading only. A file with no write-ahead log beside it (no writer has it open) is
-    // opened as unchanging, so that reading needs no write access anywhere and leaves no file
-    // behind.
+    // For reading only, leaving the folder as it was found. A file with no write-ahead log beside
+    // it (no writer has it open) is opened as unchanging, so that reading needs no write access
+    // anywhere; one whose log was left without its shared memory (a writer that crashed) is read
+    // from a copy of the two elsewhere, where SQLite makes the shared memory it needs.
     explicit TConnection(const AnsiString &fileName);
     ~TConnection();
     TConnection(const TConnection &) = delete;
@@ -76,5 +80,7 @@ public:
 
 private:
     void Open(const QString &name, const QString &options);
+    void OpenUnchanging(const QString &name);
     QString FName;
+    std::unique_ptr<QTemporaryDir> FCopy;
 };

@@ -26,9 +26,19 @@ bool ReadFile(const AnsiString &fileName, AnsiString &error,
     try {
         if (!QFileInfo::exists(ToUnicode(fileName)))
             return true;
+        // A pipe would hold the read until someone writes into it.
+        if (!QFileInfo(ToUnicode(fileName)).isFile())
+            throw ERecord{Ansi("不是普通文件")};
         const TConnection connection(fileName);
+        const int version = VersionOf(connection.Db());
+        // A file with no table (an empty one, say) holds no answer yet: the program writes its
+        // tables into it at the first answer.
+        if (version == 0) {
+            error = Ansi("学习记录文件“") + fileName + Ansi("”是空的，还没有记录任何答题。");
+            return true;
+        }
         // Version 2 differs only by what it lacks: the days' session time, read as none.
-        if (VersionOf(connection.Db()) < 2)
+        if (version < 2)
             throw ERecord{Ansi("版本较旧，须先由程序打开一次以升级")};
         read(connection.Db());
         return true;

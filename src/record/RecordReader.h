@@ -6,7 +6,8 @@
 #include <map>
 
 // Reading the record's file, for the progress window, the weak-first pick and the command line.
-// Each opens the file read-only and changes nothing; a missing file is an empty record; a file
+// Each opens the file read-only and changes nothing; a missing file is an empty record, and so is a
+// file without tables (an empty one), which gives true with a note saying so in error; a file
 // that cannot be read gives false and a message naming it.
 
 // One scheme's totals.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -34,6 +35,9 @@ void CheckWritable(const AnsiString &fileName)
     // Write-ahead logging keeps two more files beside the database.
     if (!Writable(QFileInfo(file.absolutePath())))
         throw ERecord{Ansi("所在文件夹不可写")};
+    // A pipe would hold SQLite's first read until someone writes into it.
+    if (file.exists() && !file.isFile())
+        throw ERecord{Ansi("不是普通文件")};
     if (file.exists() && !Writable(file))
         throw ERecord{Ansi("文件只读")};
 }
@@ -88,8 +92,10 @@ void TRecordStore::Add(TAttempt attempt)
 {
     {
         std::lock_guard<std::mutex> lock(FMutex);
-        if (FFailed)
+        if (FFailed) {
+            FLost += int(FInUse);
             return;
+        }
         if (FQueue.size() >= kMaxWaiting) {
             ++FLost;
             return;
@@ -156,6 +162,8 @@ void TRecordStore::Step(std::unique_ptr<TConnection> &connection, const TJob *jo
         auto opened = std::make_unique<TConnection>(FFileName, RecordSeam().BusyMs);
         OpenForWriting(opened->Db());
         connection = std::move(opened);
+        std::lock_guard<std::mutex> lock(FMutex);
+        FInUse = true;
         return;
     }
     if (RecordSeam().Fault) {
@@ -164,6 +172,21 @@ void TRecordStore::Step(std::unique_ptr<TConnection> &connection, const TJob *jo
             throw ERecord{fault, true};
     }
     QSqlDatabase db = connection->Db();
+    // While a fault holds the answers back, a try does not wait on a lock: the pauses between
+    // tries do the waiting, and a close is not held up by a wait within one.
+    bool faulty = false;
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        faulty = FFaulty;
+    }
+    if (faulty != FShortWait) {
+        const std::string busy =
+            "PRAGMA busy_timeout = " + std::to_string(faulty ? 0 : RecordSeam().BusyMs);
+        Exec(db, busy.c_str());
+        FShortWait = faulty;
+    }
+    if (RecordSeam().BeforeWrite)
+        RecordSeam().BeforeWrite(db);
     TTransaction transaction(db);
     if (job->ClearScheme.empty())
         WriteAnswer(db, job->Attempt);
@@ -220,6 +243,12 @@ void TRecordStore::Run()
                 // Told before anyone waiting on the store is let go.
                 Tell(RecordFailureMessage(FFileName, error.Reason));
                 FFailed = true;
+                // Answers of a file in use are counted at close, as those a passing fault holds.
+                if (FInUse) {
+                    FFault = error.Reason;
+                    for (const TJob &waiting : FQueue)
+                        FLost += int(waiting.ClearScheme.empty());
+                }
                 FQueue.clear();
                 FIdle.notify_all();
                 break;
@@ -235,8 +264,9 @@ void TRecordStore::Run()
                     continue;
                 }
                 FFault = error.Reason;
-                if (stopping) {
-                    // The last try at close: what is still unwritten is lost.
+                // A try that failed after the close was asked for was the last: what is still
+                // unwritten is lost.
+                if (stopping || FStopping) {
                     for (const TJob &waiting : FQueue)
                         FLost += int(waiting.ClearScheme.empty());
                     FQueue.clear();

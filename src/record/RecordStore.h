@@ -13,6 +13,7 @@
 #include <vector>
 
 class QObject;
+class QSqlDatabase;
 class TConnection;
 
 // The record of answers: one SQLite file, written by a worker thread of its own so that the
@@ -27,10 +28,10 @@ public:
     // Opens the file on the worker thread, creating it if missing. A file that is not a
     // database, not ours, of a newer version, damaged, or cannot be written is left as it is;
     // then, and on any later failed write that will not pass, onFailure gets one message on the
-    // UI thread and nothing more is written. A fault that may pass (another program's lock, a
-    // full disk) keeps the answers waiting in memory, tried again after a growing pause and
-    // written in order once it clears; onFailure is told once in the session that the record is
-    // waiting.
+    // UI thread and nothing more is written (answers given up after such a later failure are
+    // counted at close). A fault that may pass (another program's lock, a full disk) keeps the
+    // answers waiting in memory, tried again after a growing pause and written in order once it
+    // clears; onFailure is told once in the session that the record is waiting.
     TRecordStore(const AnsiString &fileName, TFailure onFailure);
     // Finishes the answers queued so far, trying once more where a fault held them back; those
     // still unwritten are lost, and onFailure is told how many, on the calling thread.
@@ -77,8 +78,11 @@ private:
     bool FFailed = false;
     bool FFaulty = false; // the last write met a fault that may pass; the queue waits
     bool FToldWaiting = false;
+    bool FShortWait = false; // the connection waits on no lock (the store's thread alone)
     AnsiString FFault; // the last such fault
-    int FLost = 0;     // answers given up: beyond kMaxWaiting, or unwritten at close
+    int FLost = 0;     // answers given up: beyond kMaxWaiting, unwritten at close, or after the
+                       // file failed for good once in use
+    bool FInUse = false; // the file was opened for writing
     bool FClearDone = false;
     bool FCleared = false;
     std::thread FThread;
@@ -91,12 +95,16 @@ AnsiString RecordFailureMessage(const AnsiString &fileName, const AnsiString &re
 // as it is means the real thing; the program itself never sets any of them.
 struct TRecordSeam
 {
-    // How long a write waits on another connection's lock before it fails.
-    int BusyMs = 5000;
+    // How long a write waits on another connection's lock before it fails (while no fault holds
+    // the answers back).
+    int BusyMs = 1000;
     // The pause before the store tries a failed write again; empty: a real one, cut short at
     // close.
     std::function<void(int ms)> Pause;
     // Asked before each write: a reason returned fails it as a passing fault would.
     std::function<AnsiString()> Fault;
+    // Given the store's connection before each write, on the store's thread (to set a limit of
+    // the file's size, say).
+    std::function<void(const QSqlDatabase &db)> BeforeWrite;
 };
 TRecordSeam &RecordSeam();

@@ -219,11 +219,13 @@ void MigrateFrom1(const QSqlDatabase &db)
     }
 }
 
-// SQLite's quick check of every page of the file: a damaged file is not written into.
+// SQLite's check of every page of the file and of every index against its table (which its quick
+// check leaves out): a damaged file is not written into. It runs on the store's thread at the
+// first answer, never while the window starts.
 void CheckIntact(const QSqlDatabase &db)
 {
     QSqlQuery check(db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")))
+    if (!check.exec(QStringLiteral("PRAGMA integrity_check(1)")))
         throw RecordError("文件已损坏", check.lastError());
     const QString result = check.next() ? check.value(0).toString() : QString();
     if (result != QLatin1String("ok"))

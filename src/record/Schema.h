@@ -19,7 +19,7 @@ constexpr int kSchemaVersion = 3;
 int VersionOf(const QSqlDatabase &db);
 
 // Opens the file for writing: creates the tables in a new file, migrates an older one, and
-// refuses anything else, a damaged file too (SQLite's quick check), before writing a byte.
+// refuses anything else, a damaged file too (SQLite's integrity check), before writing a byte.
 void OpenForWriting(QSqlDatabase db);
 
 // One answer: its row, its wrong keys, and what it adds to the scheme's totals.

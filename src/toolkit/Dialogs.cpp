@@ -8,11 +8,16 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QStringList>
 #include <QTreeView>
 
@@ -81,6 +86,35 @@ public:
     }
 };
 
+// Icons and types told by the file's name alone. Qt's own provider reads the start of a file
+// whose name does not tell its type, and a descriptor of the record opened and closed by anyone
+// in the program but SQLite drops all of SQLite's locks on it: they belong to the process.
+class TNameIcons : public QFileIconProvider
+{
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::icon(info);
+        return QIcon::fromTheme(TypeOf(info).iconName(), icon(QAbstractFileIconProvider::File));
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = TypeOf(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeType TypeOf(const QFileInfo &info) const
+    {
+        return FTypes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+    QMimeDatabase FTypes;
+};
+
 } // namespace
 
 bool TOpenDialog::Execute()
@@ -88,7 +122,9 @@ bool TOpenDialog::Execute()
     if (Seam().OpenDialog)
         return Seam().OpenDialog(*this);
     LoadQtTranslations();
+    TNameIcons icons; // outlives the dialog that uses it
     QFileDialog dialog(FOwner.Handle());
+    dialog.setIconProvider(&icons);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(ToUnicode(InitialDir));
     // Shown as the filter's own text; the patterns stay out of sight.

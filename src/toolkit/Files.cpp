@@ -12,7 +12,14 @@
 #include <limits>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// Told for a pipe, a device or a socket: what open() gives for them is no file's content.
+constexpr int kNotRegular = -1;
 
 // Why a file could not be opened or read, in the user's words; the system's own text is English.
 AnsiString FileErrorReason(int error)
@@ -36,6 +43,8 @@ AnsiString FileErrorReason(int error)
         return Ansi("打开的文件太多。");
     case EIO:
         return Ansi("读取时出错（输入/输出错误）。");
+    case kNotRegular:
+        return Ansi("这不是普通文件（是管道、设备之类）。");
     case 0:
         return Ansi("读取时出错。");
     default:
@@ -111,19 +120,38 @@ bool ForceDirectories(const AnsiString &folder, AnsiString &reason)
     return false;
 }
 
+bool OpenRegularFile(QFile &file, int &error)
+{
+    // Opened without waiting: a pipe would hold the open until someone writes into it.
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat info{};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : kNotRegular;
+        ::close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        error = 0;
+        return false;
+    }
+    return true;
+}
+
 AnsiString ReadFileBytes(const AnsiString &fileName, size_t limit)
 {
-    const QString name = ToUnicode(fileName);
-    if (QFileInfo(name).isDir())
-        throw EFOpenError(fileName, FileErrorReason(EISDIR));
-    QFile file(name);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(fileName, FileErrorReason(errno));
-    // One byte beyond the limit tells a file that is too long. A buffer that large is asked for
-    // only where the file cannot tell its size (a device, a pipe); else the file's size will do.
+    QFile file(ToUnicode(fileName));
+    if (int error = 0; !OpenRegularFile(file, error))
+        throw EFOpenError(fileName, FileErrorReason(error));
+    // One byte beyond the limit tells a file that is too long; the file's size will do where it is
+    // less.
     qint64 want = limit >= size_t(std::numeric_limits<qint64>::max()) ? -1 : qint64(limit) + 1;
-    if (want > 0 && !file.isSequential() && file.size() < want)
+    if (want > 0 && file.size() < want)
         want = file.size() + 1;
     errno = 0;
     const QByteArray bytes = want < 0 ? file.readAll() : file.read(want);

@@ -2,6 +2,8 @@
 
 #include "toolkit/Text.h"
 
+class QFile;
+
 // File names are program text (GBK, and GB18030's four bytes for characters GBK lacks), so any
 // name the file system holds makes the round trip. Both "/" and "\" separate folders; a trail
 // byte of a Chinese character that happens to be 0x5C is never taken for a separator.
@@ -25,9 +27,14 @@ AnsiString ChangeFileExt(const AnsiString &fileName, const AnsiString &extension
 // Creates folder and every folder above it that is missing. False when it cannot, with the reason
 // for the user in reason.
 bool ForceDirectories(const AnsiString &folder, AnsiString &reason);
-// The content of a file, byte for byte; raises EFOpenError when it cannot be read. At most limit
+// The content of a regular file, byte for byte; raises EFOpenError when it cannot be read or is
+// no regular file (a folder, a pipe, a device). At most limit
 // bytes and one more are read, so a caller can tell a file that is longer than it takes.
 AnsiString ReadFileBytes(const AnsiString &fileName, size_t limit = AnsiString::npos - 1);
+// Opens file (named, not open) for reading when it is a regular file, without waiting on a pipe
+// or a device. False otherwise, with errno's reason in error (0 when there is none), and the file
+// left closed.
+bool OpenRegularFile(QFile &file, int &error);
 // The size of a regular file in bytes; -1 when it is missing, not a regular file or cannot be told.
 long long FileSize(const AnsiString &fileName);
 // Whether anything, a folder included, has that name.

@@ -186,7 +186,7 @@ enum class TReadResult { Read, Missing, Failed };
 TReadResult ReadAll(const QString &fileName, AnsiString &text)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (int error = 0; !OpenRegularFile(file, error))
         return QFileInfo::exists(fileName) ? TReadResult::Failed : TReadResult::Missing;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -42,10 +42,12 @@ bool MostlyBroken(const AnsiString &text)
 // once.
 AnsiString ReadBytes(const AnsiString &fileName, size_t limit)
 {
-    const QString name = ToUnicode(fileName);
-    QFile file(name);
-    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly) || file.isSequential())
-        return ReadFileBytes(fileName, limit); // tells why, or reads what cannot tell its size
+    QFile file(ToUnicode(fileName));
+    // Only a regular file, opened without waiting: a pipe or a device is refused as ReadFileBytes
+    // refuses it, with the reason.
+    int error = 0;
+    if (!OpenRegularFile(file, error) || file.isSequential())
+        return ReadFileBytes(fileName, limit);
     AnsiString bytes(size_t(std::min<qint64>(file.size(), qint64(limit)) + 1), '\0');
     const qint64 read = file.read(bytes.data(), qint64(bytes.size()));
     if (read < 0)
