@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main.h"
+#include "app/main.h"
 #include "toolkit/Text.h"
 
 #include <benchmark/benchmark.h>

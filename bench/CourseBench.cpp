@@ -1,7 +1,7 @@
 // One pick under 课程 after the first, with a year's record: the stage derived from the record,
 // the unlocked lines found, and the weak-first draw among them, by the asker the window asks.
 
-#include "Scheme.h"
+#include "core/Scheme.h"
 #include "record/Totals.h"
 #include "session/Asker.h"
 #include "toolkit/StringList.h"

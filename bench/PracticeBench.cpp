@@ -65,7 +65,7 @@ void PracticeKeystrokes(benchmark::State &state)
         for (int turn = 0; turn < 3; ++turn) {
             const int kind = (round + turn) % 3;
             items[size_t(kind)]->OnClick();
-            if (practice.Kind() != TPracticeKind(kind)) {
+            if (window.Form().Trainer.View().Kind != TPracticeKind(kind)) {
                 state.SkipWithError("the practice was not taken up");
                 return;
             }

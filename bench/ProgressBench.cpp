@@ -55,10 +55,10 @@ bool Exec(QSqlQuery &query, const char *sql)
 bool WriteYear(TfrmMain &form, const AnsiString &fileName)
 {
     std::vector<std::pair<AnsiString, AnsiString>> lines;
-    for (int i = 0; i < form.FSyllables->Count(); ++i) {
-        const AnsiString code = form.CodeOf((*form.FSyllables)[i]);
+    for (int i = 0; i < form.Trainer.Syllables().Count(); ++i) {
+        const AnsiString code = form.CodeOf(form.Trainer.Syllables()[i]);
         if (code.size() == 2)
-            lines.push_back({(*form.FSyllables)[i], code});
+            lines.push_back({form.Trainer.Syllables()[i], code});
     }
     {
         TRecordStore store(fileName, nullptr); // a new file with the store's own tables
@@ -80,7 +80,7 @@ bool WriteYear(TfrmMain &form, const AnsiString &fileName)
         ok = ok && wrong.prepare(QStringLiteral(
                        "INSERT INTO wrong (attempt, slot, expected, pressed) VALUES (?, ?, ?, ?)"));
         std::mt19937 random(12);
-        const QString scheme = ToUnicode(form.FSchemeName);
+        const QString scheme = ToUnicode(form.Trainer.Scheme().Name);
         const long long start = kLastDay - (kYearDays - 1) * 24LL * 3600 * 1000;
         for (int i = 0; ok && i < kYearAttempts; ++i) {
             const auto &[syllable, code] = lines[random() % lines.size()];
@@ -129,7 +129,7 @@ AnsiString YearFile(TfrmMain &form)
     TSchemeRecord record;
     AnsiString error;
     if (!QFile::exists(cached) ||
-        !ReadRecord(FromUnicode(cached), form.FSchemeName, record, error) ||
+        !ReadRecord(FromUnicode(cached), form.Trainer.Scheme().Name, record, error) ||
         record.Draws != kYearAttempts) {
         QFile::remove(cached);
         std::fprintf(stderr, "writing a year of answers to %s once, which takes minutes\n",
@@ -206,7 +206,7 @@ void ReadProgress(benchmark::State &state)
     std::vector<TSyllableCode> syllables;
     for (int i = 0; i < window.Form().Trainer.Syllables().Count(); ++i)
         syllables.push_back(
-            {(*window.Form().FSyllables)[i], window.Form().CodeOf((*window.Form().FSyllables)[i])});
+            {window.Form().Trainer.Syllables()[i], window.Form().CodeOf(window.Form().Trainer.Syllables()[i])});
     const AnsiString fileName = ChangeFileExt(ExeFileName(), ".db");
     for (auto _ : state) {
         TSchemeRecord record;

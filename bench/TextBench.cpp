@@ -130,7 +130,7 @@ TStart StartWithText(const TProgramFolder &folder, const AnsiString &file)
     TStart measured;
     measured.Ms = std::chrono::duration<double, std::milli>(end - start).count();
     measured.PeakMB = double(StatusKiB("VmHWM") - before) / 1024;
-    if (!Record().Errors.empty() || !KB || !form->FPractice.Row.Visible())
+    if (!Record().Errors.empty() || !form->KB || !form->FPractice.Row.Visible())
         measured.Ms = -1;
     ReleaseWindow(form);
     return measured;

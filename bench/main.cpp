@@ -62,7 +62,7 @@ QLineEdit *TStartedWindow::Box() const
 
 void TStartedWindow::WaitForRecord() const
 {
-    if (TRecordStore *store = FForm->FRecorder.Store())
+    if (TRecordStore *store = FForm->Trainer.Recorder().Store())
         store->Wait();
 }
 

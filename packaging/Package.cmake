@@ -1,6 +1,6 @@
 # The installed layout and its Debian package: `cpack -G DEB` in the build folder makes
 # morvaunt_<version>_<arch>.deb. The program finds its data in ../share/morvaunt from its own
-# folder, which tells it that it is installed (src/Paths.cpp).
+# folder, which tells it that it is installed (src/core/Paths.cpp).
 include(GNUInstallDirs)
 set(MORVAUNT_ID io.github.morvaunt.Morvaunt)
 set(MORVAUNT_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)

@@ -1,6 +1,6 @@
 #include "Fixture.h"
 
-#include "DataLimits.h"
+#include "core/DataLimits.h"
 #include "record/RecordReader.h"
 #include "record/RecordStore.h"
 #include "toolkit/Dialogs.h"

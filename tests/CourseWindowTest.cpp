@@ -1,6 +1,6 @@
 #include "Fixture.h"
 
-#include "StatsCommand.h"
+#include "app/StatsCommand.h"
 #include "focus/FocusWindow.h"
 #include "toolkit/Seam.h"
 

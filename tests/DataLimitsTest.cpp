@@ -1,6 +1,6 @@
 #include "Fixture.h"
 
-#include "DataLimits.h"
+#include "core/DataLimits.h"
 #include "pick/Frequency.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"

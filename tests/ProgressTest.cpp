@@ -3,7 +3,7 @@
 #include "progress/ProgressModel.h"
 #include "progress/ProgressWindow.h"
 #include "record/RecordStore.h"
-#include "StatsCommand.h"
+#include "app/StatsCommand.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
 

@@ -3,7 +3,7 @@
 #include "pick/WeakTable.h"
 #include "record/RecordStore.h"
 #include "record/Recorder.h"
-#include "StatsCommand.h"
+#include "app/StatsCommand.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
 

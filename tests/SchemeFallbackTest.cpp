@@ -1,6 +1,6 @@
 #include "Fixture.h"
 
-#include "DataLimits.h"
+#include "core/DataLimits.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Files.h"
 

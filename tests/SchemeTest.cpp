@@ -1,6 +1,6 @@
 #include "Fixture.h"
 
-#include "main.h"
+#include "app/main.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"

@@ -1,7 +1,7 @@
 #include "Fixture.h"
 
-#include "main.h"
-#include "simString.h"
+#include "app/main.h"
+#include "core/simString.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"

@@ -1,4 +1,4 @@
-#include "simString.h"
+#include "core/simString.h"
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
 

@@ -139,6 +139,9 @@ TEST_F(TTrainerTest, ASchemeSwitchInATextUnderTheCourseMarksTheNewSchemesKeys)
 {
     const TView &view = Start(Ansi("[常规]\r\n练习内容=文章\r\n选题方式=课程\r\n"));
     ASSERT_EQ(view.Kind, TPracticeKind::Text);
+    // From the start: the course's stage and its locked keys.
+    EXPECT_NE(view.Status.find(Ansi("课程第 1 级，6/26 键")), AnsiString::npos) << view.Status;
+    EXPECT_TRUE(view.Dimmed.any());
     const int prompt = view.PromptId;
     trainer.Type(Expected());
     const auto dimmedBefore = view.Dimmed;

@@ -1,5 +1,7 @@
 #include "focus/FocusDialog.h"
 
+#include "session/Trainer.h"
+
 #include "focus/FocusWindow.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Dialogs.h"
@@ -324,4 +326,18 @@ std::optional<TFocus> ChooseFocus(const TFocusRequest &request)
     if (result != QDialog::Accepted)
         return std::nullopt;
     return dialog.Chosen();
+}
+
+std::optional<TFocus> ChooseFocus(TForm &owner, TTrainer &trainer)
+{
+    TFocusRequest request;
+    request.Owner = &owner;
+    const TScheme &scheme = trainer.Scheme();
+    const TSchemeTables tables = scheme.Tables();
+    request.Tables = &tables;
+    for (int line : scheme.Answerable)
+        request.Syllables.emplace_back(trainer.Syllables()[line],
+                                       scheme.Code(trainer.Syllables()[line]));
+    request.Focus = trainer.Asker().Focus();
+    return ChooseFocus(request);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scheme.h"
+#include "core/Scheme.h"
 #include "pick/Focus.h"
 #include "toolkit/Text.h"
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 class TForm;
+class TTrainer;
 
 // What the focus dialog (专项练习…) is opened on, gathered by the trainer window.
 struct TFocusRequest
@@ -23,3 +24,5 @@ struct TFocusRequest
 // Lets the learner choose the keys and the parts to drill; those chosen (none: no focus), or nothing when
 // the dialog was cancelled.
 std::optional<TFocus> ChooseFocus(const TFocusRequest &request);
+// The dialog on the trainer's scheme, the syllables it asks and the focus in use.
+std::optional<TFocus> ChooseFocus(TForm &owner, TTrainer &trainer);

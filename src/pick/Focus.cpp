@@ -1,6 +1,6 @@
 #include "pick/Focus.h"
 
-#include "Names.h"
+#include "core/Names.h"
 
 #include <algorithm>
 #include <bitset>

@@ -1,7 +1,7 @@
 #include "pick/Frequency.h"
 
-#include "DataLimits.h"
-#include "simString.h"
+#include "core/DataLimits.h"
+#include "core/simString.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/StringList.h"
 

@@ -1,6 +1,6 @@
 #include "pick/Pick.h"
 
-#include "Names.h"
+#include "core/Names.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scheme.h"
+#include "core/Scheme.h"
 #include "pick/Course.h"
 #include "pick/Focus.h"
 #include "pick/WeakTable.h"

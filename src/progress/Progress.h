@@ -10,6 +10,7 @@ class TForm;
 class TKB;
 class TRecorder;
 class TStringList;
+class TTrainer;
 
 // What the progress window is opened on, gathered by the trainer window.
 struct TProgressRequest
@@ -27,3 +28,5 @@ struct TProgressRequest
 
 // Opens the progress window on the request, or refreshes and raises the one already open.
 void ShowProgress(const TProgressRequest &request);
+// Opens it on the trainer's scheme, record and course, the keys as the picture draws them.
+void ShowProgress(TForm &owner, TTrainer &trainer, const TKB *keys);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scheme.h"
+#include "core/Scheme.h"
 #include "progress/DayChart.h"
 #include "record/Totals.h"
 #include "record/Stats.h"

@@ -1,7 +1,9 @@
 #include "progress/ProgressWindow.h"
 
-#include "Keyboard.h"
-#include "Paths.h"
+#include "session/Trainer.h"
+
+#include "core/Keyboard.h"
+#include "core/Paths.h"
 #include "progress/Progress.h"
 #include "record/Recorder.h"
 #include "record/RecordStore.h"
@@ -332,4 +334,22 @@ void ShowProgress(const TProgressRequest &request)
     OpenWindow->show();
     OpenWindow->raise();
     OpenWindow->activateWindow();
+}
+
+void ShowProgress(TForm &owner, TTrainer &trainer, const TKB *keys)
+{
+    TProgressRequest request;
+    request.Owner = &owner;
+    const TScheme &scheme = trainer.Scheme();
+    request.Scheme = scheme.Name;
+    request.RecordFile = trainer.RecordFile;
+    const TStringList &syllables = trainer.Syllables();
+    for (int i = 0; i < syllables.Count(); ++i)
+        request.Syllables.emplace_back(syllables[i], scheme.Code(syllables[i]));
+    request.WholeSyllables = &scheme.Syllables;
+    request.Keys = keys;
+    request.Recorder = &trainer.Recorder();
+    request.Cleared = [&trainer] { trainer.RecordCleared(); };
+    request.Course = trainer.Asker().CourseFocus().CourseKeysText();
+    ShowProgress(request);
 }

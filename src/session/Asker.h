@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scheme.h"
+#include "core/Scheme.h"
 #include "pick/Frequency.h"
 #include "pick/Picker.h"
 #include "pick/Practice.h"

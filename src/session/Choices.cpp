@@ -1,7 +1,7 @@
 #include "session/Choices.h"
 
-#include "Drill.h"
-#include "Names.h"
+#include "core/Drill.h"
+#include "core/Names.h"
 
 const char *const kDefaultScheme = "鹤氏双拼";
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Names.h"
+#include "core/Names.h"
 #include "pick/Focus.h"
 #include "pick/Pick.h"
 #include "toolkit/IniFile.h"

@@ -188,6 +188,10 @@ TDrillAnswer TTrainer::Ask(TAsked asked, int at)
     TDrillAnswer answer = FDrill.Start(std::move(asked.Item.Prompt), at);
     if (asked.Kind == TPracticeKind::Syllables)
         ShowSyllable();
+    // A text is typed as it stands, but the course's stage and keys show all the same.
+    if (asked.Kind == TPracticeKind::Text && FAsker.Narrowed() &&
+        FAsker.CourseFocus().NeedsReset())
+        FAsker.AskedLines();
     UpdateMarks();
     return answer;
 }

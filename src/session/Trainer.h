@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Drill.h"
-#include "MenuHint.h"
-#include "Scheme.h"
+#include "core/Drill.h"
+#include "session/MenuHint.h"
+#include "core/Scheme.h"
 #include "record/Recorder.h"
 #include "session/Asker.h"
 #include "session/Choices.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Drill.h"
-#include "Scheme.h"
+#include "core/Drill.h"
+#include "core/Scheme.h"
 #include "toolkit/KeyPress.h"
 #include "toolkit/Text.h"
 #include "words/Practice.h"

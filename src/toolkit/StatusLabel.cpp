@@ -184,3 +184,12 @@ void TStatusLabel::SetCaption(const AnsiString &caption)
     if (!FWidget->isHidden())
         Settle();
 }
+
+void TStatusLabel::ShowAt(const AnsiString &caption, int right, int top)
+{
+    if (caption == Caption() && Visible() == !caption.empty())
+        return;
+    SetCaption(caption);
+    SetBounds(right - Width(), top, Width(), Height());
+    SetVisible(!caption.empty());
+}

@@ -12,4 +12,7 @@ public:
     explicit TStatusLabel(TForm &owner);
     AnsiString Caption() const;
     void SetCaption(const AnsiString &caption);
+    // Shows caption with its right edge at right and its top at top; hidden while it is empty.
+    // Nothing is laid out again when it shows so already.
+    void ShowAt(const AnsiString &caption, int right, int top);
 };

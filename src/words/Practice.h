@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Drill.h"
+#include "core/Drill.h"
 #include "pick/Pick.h"
 #include "pick/Picker.h"
 #include "toolkit/IniFile.h"

@@ -1,7 +1,7 @@
 #include "words/PracticeRunner.h"
 
-#include "Names.h"
-#include "Paths.h"
+#include "core/Names.h"
+#include "core/Paths.h"
 #include "words/TextFile.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "words/TextCommand.h"
 
-#include "Paths.h"
-#include "SchemeCheck.h"
+#include "core/Paths.h"
+#include "core/SchemeCheck.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 #include "toolkit/StringList.h"

@@ -1,6 +1,6 @@
 #include "words/Words.h"
 
-#include "simString.h"
+#include "core/simString.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 #include "toolkit/Gb18030.h"

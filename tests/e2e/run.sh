@@ -544,34 +544,33 @@ else
 fi
 close_app
 
-# A chosen scheme whose file is gone: one message names the file and the scheme used instead, the
-# drill goes on under 鹤氏双拼, and Morvaunt.ini keeps the choice byte for byte.
+# A chosen scheme whose file is gone: the window comes up at once with a bar under the keyboard
+# that names the file and the scheme used instead (no box takes the keys), the drill goes on
+# under 鹤氏双拼, and Morvaunt.ini keeps the choice byte for byte.
 printf 'niu\r\n' >"$app/py.txt"
 rm -f "$app/双拼方案/自然码.txt"
 printf '[\xb3\xa3\xb9\xe6]\r\n\xb1\xe0\xc2\xeb\xb7\xbd\xb0\xb8=\xd7\xd4\xc8\xbb\xc2\xeb\r\n' >"$app/Morvaunt.ini"
 cp "$app/Morvaunt.ini" "$scratch/chosen.ini"
 (cd "$app" && QT_QPA_PLATFORM=xcb exec ./Morvaunt) >"$scratch/app.log" 2>&1 &
 app_pid=$!
-box_shown() {
-    box=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -1)
-    [ -n "$box" ] || ! kill -0 "$app_pid" 2>/dev/null
-}
-box=""
-if wait_for 15 box_shown && [ -n "$box" ]; then pass "a message shows at start-up"; else fatal "a message shows at start-up"; fi
-[ -n "${E2E_SHOTS:-}" ] && mkdir -p "$E2E_SHOTS" && sleep 0.3 && /usr/bin/import -window root "$E2E_SHOTS/fallback-message.png" 2>/dev/null
-xdotool windowactivate "$box" 2>/dev/null
-xdotool key --window "$box" Return 2>/dev/null
 main_shown() {
     wid=$(xdotool search --onlyvisible --name '^Morvaunt - ' 2>/dev/null | head -1)
     [ -n "$wid" ] || ! kill -0 "$app_pid" 2>/dev/null
 }
 wid=""
-if wait_for 15 main_shown && [ -n "$wid" ]; then pass "the window follows the message"; else fatal "the window follows the message"; fi
+if wait_for 15 main_shown && [ -n "$wid" ]; then pass "the window shows at once"; else fatal "the window shows at once"; fi
+windows=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l)
+if [ "$windows" -eq 1 ]; then pass "no box opens at start-up"; else fail "no box opens at start-up: $windows windows"; fi
 title=$(xdotool getwindowname "$wid")
 if [ "$title" = "Morvaunt - 鹤氏双拼" ]; then pass "caption '$title' in place of 自然码"; else fail "caption 'Morvaunt - 鹤氏双拼', got '$title'"; fi
 info=$(xwininfo -id "$wid")
 cx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
 cy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+if [ "$height" -gt 400 ]; then pass "the window grew to hold the notice ($height px)"; else fail "the window grew to hold the notice ($height px)"; fi
+/usr/bin/import -window root "$shot" 2>/dev/null
+[ -n "${E2E_SHOTS:-}" ] && mkdir -p "$E2E_SHOTS" && cp "$shot" "$E2E_SHOTS/fallback-notice.png"
+shown_at "$((cx + 12)),$((cy + 393)),700,$((height - 396))" 20 "the notice is written under the keyboard"
 xdotool windowactivate "$wid" 2>/dev/null
 if wait_for 10 active; then pass "the window is active"; else fatal "the window is active"; fi
 at_n=$(point "${key_n[@]}")

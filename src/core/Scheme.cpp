@@ -1,8 +1,8 @@
-#include "Scheme.h"
+#include "core/Scheme.h"
 
-#include "DataLimits.h"
-#include "Paths.h"
-#include "simString.h"
+#include "core/DataLimits.h"
+#include "core/Paths.h"
+#include "core/simString.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 

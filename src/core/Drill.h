@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Names.h"
-#include "Scheme.h"
+#include "core/Names.h"
+#include "core/Scheme.h"
 #include "toolkit/KeyPress.h"
 #include "toolkit/Text.h"
 

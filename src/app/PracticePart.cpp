@@ -1,6 +1,6 @@
-#include "words/PracticePart.h"
+#include "app/PracticePart.h"
 
-#include "Names.h"
+#include "core/Names.h"
 #include "toolkit/Dialogs.h"
 
 #include <QDir>

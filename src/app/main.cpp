@@ -1,7 +1,7 @@
-#include "main.h"
+#include "app/main.h"
 
-#include "About.h"
-#include "SchemeChooser.h"
+#include "app/About.h"
+#include "app/SchemeChooser.h"
 #include "focus/FocusDialog.h"
 #include "progress/Progress.h"
 #include "toolkit/Dialogs.h"
@@ -69,9 +69,7 @@ TfrmMain::TfrmMain()
     lblStatus.SetVisible(false);
     tmrHint.OnTimer = [this] { Render(Trainer.Tick()); };
 
-    N1.SetCaption(Ansi("选择双拼方案(&S)"));
     N1.OnClick = [this] { N1Click(); };
-    mnuHint.SetCaption(Ansi("提示方式(&H)"));
     TMenuItem *const hintItems[] = {&mnuAtOnce, &mnuDelayed, &mnuAfterMiss};
     for (int mode = hmImmediate; mode <= hmAfterMiss; ++mode) {
         hintItems[mode]->SetCaption(Ansi(kHintModeNames[mode]));
@@ -83,7 +81,6 @@ TfrmMain::TfrmMain()
         mnuHint.Add(*hintItems[mode]);
     }
     mnuAtOnce.SetChecked(true);
-    mnuPick.SetCaption(Ansi("选题方式(&D)"));
     TMenuItem *const pickItems[] = {&mnuRandom, &mnuWeakFirst, &mnuFrequent, &mnuCourse};
     for (size_t i = 0; i < std::size(kPickModes); ++i) {
         const TPickMode mode = kPickModes[i].Mode;
@@ -96,21 +93,22 @@ TfrmMain::TfrmMain()
         };
         mnuPick.Add(*pickItems[i]);
     }
-    mnuFocus.SetCaption(Ansi("专项练习(&F)…"));
     mnuFocus.OnClick = [this] { F1Click(); };
     FPractice.OnChosen = [this] { Render(Trainer.PracticeChosen()); };
     FPractice.Settings = [this] { return Settings.get(); };
-    mnuCharacters.SetCaption(Ansi("显示汉字(&C)"));
-    mnuCharactersOnly.SetCaption(Ansi("只看汉字"));
-    mnuCharactersOnly.SetEnabled(false);
     for (TMenuItem *item : {&mnuCharacters, &mnuCharactersOnly}) {
         item->SetAutoCheck(true);
         item->OnClick = [this] { CharactersClick(); };
     }
-    mnuProgress.SetCaption(Ansi("学习进度(&P)"));
+    mnuCharactersOnly.SetEnabled(false);
+    const std::pair<TMenuItem *, const char *> captions[] = {
+        {&N1, "选择双拼方案(&S)"},      {&mnuHint, "提示方式(&H)"},
+        {&mnuPick, "选题方式(&D)"},     {&mnuFocus, "专项练习(&F)…"},
+        {&mnuCharacters, "显示汉字(&C)"}, {&mnuCharactersOnly, "只看汉字"},
+        {&mnuProgress, "学习进度(&P)"}, {&N2, "-"}, {&A1, "关于(&A)"}};
+    for (const auto &[item, caption] : captions)
+        item->SetCaption(Ansi(caption));
     mnuProgress.OnClick = [this] { P1Click(); };
-    N2.SetCaption("-");
-    A1.SetCaption(Ansi("关于(&A)"));
     A1.OnClick = [this] { A1Click(); };
     for (TMenuItem *item : {&N1, &mnuHint, &mnuPick, &mnuFocus, &FPractice.Menu, &mnuCharacters,
                             &mnuCharactersOnly, &mnuProgress, &N2, &A1})
@@ -183,7 +181,15 @@ void TfrmMain::Render(const TView &view)
         FShownScheme = view.SchemeId;
         SetCaption("Morvaunt - " + Trainer.Scheme().Name);
         const TScheme &scheme = Trainer.Scheme();
-        FitPicture(scheme.SemicolonKey());
+        FSemicolonKey = scheme.SemicolonKey();
+        FitWindow();
+        // The picture is cleared to the window's colour.
+        img1.SetBounds(8, 144, PictureWidth(FSemicolonKey), 241);
+        img1.FitSurface();
+        TCanvas &canvas = img1.Canvas();
+        canvas.Brush = {Color(), bsSolid};
+        canvas.FillRect({0, 0, PictureWidth(FSemicolonKey), 241});
+        canvas.Brush.Style = bsClear;
         if (!KB) {
             KB = std::make_unique<TKB>(img1.Canvas(), scheme.Tables(), ProgramPaths().DataFolder);
         } else {
@@ -216,12 +222,7 @@ void TfrmMain::Render(const TView &view)
         tmrHint.Start(TDrill::HintDelayMs);
     else if (view.Timer == TTimerStep::Stop)
         tmrHint.Stop();
-    if (view.Status != lblStatus.Caption() || lblStatus.Visible() != !view.Status.empty()) {
-        lblStatus.SetCaption(view.Status);
-        lblStatus.SetBounds(kStatusRight - lblStatus.Width(), kStatusTop, lblStatus.Width(),
-                            lblStatus.Height());
-        lblStatus.SetVisible(!view.Status.empty());
-    }
+    lblStatus.ShowAt(view.Status, kStatusRight, kStatusTop);
 }
 
 void TfrmMain::CharactersClick()
@@ -248,20 +249,7 @@ void TfrmMain::N1Click()
 }
 
 // The ; key stands right of L, beyond the letter keys' width: only a scheme that puts something on
-// it widens the picture and the window. The picture is cleared to the window's colour.
-void TfrmMain::FitPicture(bool semicolonKey)
-{
-    FSemicolonKey = semicolonKey;
-    FitWindow();
-    img1.SetBounds(8, 144, PictureWidth(semicolonKey), 241);
-    img1.FitSurface();
-    TCanvas &canvas = img1.Canvas();
-    canvas.Brush = {Color(), bsSolid};
-    canvas.FillRect({0, 0, PictureWidth(semicolonKey), 241});
-    canvas.Brush.Style = bsClear;
-}
-
-// The window's design, and a bar under the picture while a notice shows.
+// it widens the picture and the window. A notice shows in a bar under the picture.
 void TfrmMain::FitWindow()
 {
     const int width = 754 + PictureWidth(FSemicolonKey) - PictureWidth(false);
@@ -272,34 +260,12 @@ void TfrmMain::FitWindow()
 
 void TfrmMain::P1Click()
 {
-    TProgressRequest request;
-    request.Owner = this;
-    const TScheme &scheme = Trainer.Scheme();
-    request.Scheme = scheme.Name;
-    request.RecordFile = ProgramPaths().RecordFile;
-    const TStringList &syllables = Trainer.Syllables();
-    for (int i = 0; i < syllables.Count(); ++i)
-        request.Syllables.emplace_back(syllables[i], scheme.Code(syllables[i]));
-    request.WholeSyllables = &scheme.Syllables;
-    request.Keys = KB.get();
-    request.Recorder = &Trainer.Recorder();
-    request.Cleared = [this] { Trainer.RecordCleared(); };
-    request.Course = Trainer.Asker().CourseFocus().CourseKeysText();
-    ShowProgress(request);
+    ShowProgress(*this, Trainer, KB.get());
 }
 
 void TfrmMain::F1Click()
 {
-    TFocusRequest request;
-    request.Owner = this;
-    const TScheme &scheme = Trainer.Scheme();
-    const TSchemeTables tables = scheme.Tables();
-    request.Tables = &tables;
-    for (int line : scheme.Answerable)
-        request.Syllables.emplace_back(Trainer.Syllables()[line],
-                                       scheme.Code(Trainer.Syllables()[line]));
-    request.Focus = Trainer.Asker().Focus();
-    const std::optional<TFocus> chosen = ChooseFocus(request);
+    const std::optional<TFocus> chosen = ChooseFocus(*this, Trainer);
     if (!chosen || *chosen == Trainer.Asker().Focus())
         return;
     if (Settings)

@@ -1,10 +1,10 @@
-#include "StatsCommand.h"
+#include "app/StatsCommand.h"
 
-#include "Paths.h"
+#include "core/Paths.h"
 #include "session/Asker.h"
 #include "session/Choices.h"
 #include "record/RecordReader.h"
-#include "SchemeCheck.h"
+#include "core/SchemeCheck.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
 #include "toolkit/IniFile.h"

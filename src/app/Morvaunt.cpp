@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "main.h"
+#include "app/CommandLine.h"
+#include "app/main.h"
 #include "toolkit/Application.h"
 
 #include <QCoreApplication>

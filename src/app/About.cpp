@@ -1,6 +1,6 @@
-#include "About.h"
+#include "app/About.h"
 
-#include "Names.h"
+#include "core/Names.h"
 
 AnsiString ProgramVersion()
 {

@@ -1,7 +1,7 @@
-#include "Keyboard.h"
+#include "core/Keyboard.h"
 
-#include "DataLimits.h"
-#include "Paths.h"
+#include "core/DataLimits.h"
+#include "core/Paths.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "toolkit/IniFile.h"
 #include "toolkit/Menus.h"
 #include "words/PracticeRunner.h"
-#include "words/PromptView.h"
+#include "app/PromptView.h"
 
 #include <functional>
 

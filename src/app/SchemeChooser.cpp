@@ -1,6 +1,6 @@
-#include "SchemeChooser.h"
+#include "app/SchemeChooser.h"
 
-#include "DataLimits.h"
+#include "core/DataLimits.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"

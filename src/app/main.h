@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Keyboard.h"
+#include "core/Keyboard.h"
 #include "session/Trainer.h"
 #include "toolkit/StatusLabel.h"
 #include "toolkit/Timer.h"
-#include "words/PracticePart.h"
+#include "app/PracticePart.h"
 
 #include <memory>
 
@@ -26,9 +26,7 @@ public:
     TImage img1; // the keyboard picture
     TEdit edt1;  // the answer box
     TPopupMenu pm1;
-    TMenuItem N1; // choose scheme
-    TMenuItem A1; // About
-    TMenuItem N2; // separator
+    TMenuItem N1, A1, N2; // choose scheme, About, separator
     TMenuItem mnuHint, mnuAtOnce, mnuDelayed, mnuAfterMiss; // when the next key is lit
     TMenuItem mnuPick, mnuRandom, mnuWeakFirst, mnuFrequent, mnuCourse; // how it is chosen
     TMenuItem mnuFocus, mnuCharacters, mnuCharactersOnly, mnuProgress;
@@ -60,12 +58,10 @@ private:
     void Render(const TView &view);
     void Notice(const AnsiString &message);
     void CharactersClick();
-    // The ; key widens the picture and the window.
-    void FitPicture(bool semicolonKey);
+    // The picture, wider for a scheme with the ; key, and the window round it and the notice.
     void FitWindow();
 
     int FShownScheme = 0; // the scheme the picture shows
     bool FSemicolonKey = false;
-    bool FShowing = false; // the box is being set to what the trainer answered
-    bool FClosing = false;
+    bool FShowing = false, FClosing = false; // the box is being set; the window is closing
 };

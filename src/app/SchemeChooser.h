@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Paths.h"
-#include "Scheme.h"
+#include "core/Paths.h"
+#include "core/Scheme.h"
 #include "toolkit/Text.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "DataLimits.h"
+#include "core/DataLimits.h"
 
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"

@@ -1,4 +1,4 @@
-#include "words/PromptView.h"
+#include "app/PromptView.h"
 
 #include <QFont>
 #include <QFontDatabase>

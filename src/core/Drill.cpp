@@ -1,4 +1,4 @@
-#include "Drill.h"
+#include "core/Drill.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "SchemeCheck.h"
+#include "core/SchemeCheck.h"
 
-#include "Scheme.h"
+#include "core/Scheme.h"
 #include "toolkit/Files.h"
 
 #include <map>

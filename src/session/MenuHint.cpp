@@ -1,6 +1,6 @@
-#include "MenuHint.h"
+#include "session/MenuHint.h"
 
-#include "Names.h"
+#include "core/Names.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scheme.h"
+#include "core/Scheme.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
