@@ -10,13 +10,6 @@
 namespace {
 
 // A scheme's tables of its own, apart from the window's.
-struct TOwnTables
-{
-    TStringList Parts, PartKeys, Syllables, SyllableCodes;
-    AnsiString Labels[kKeyCount];
-    TSchemeTables Tables() { return {Parts, PartKeys, Syllables, SyllableCodes, Labels}; }
-};
-
 AnsiString Quoted(const AnsiString &text)
 {
     return Ansi("“") + text + Ansi("”");
@@ -90,7 +83,7 @@ std::vector<AnsiString> CodesOf(const AnsiString &name, const TStringList &sylla
                                 std::vector<int> *skipped, TStringList *whole)
 {
     TStringList lines;
-    TOwnTables own;
+    TScheme own;
     const TSchemeTables tables = own.Tables();
     LoadSchemeFile(name, lines, tables, skipped);
     const bool semicolonKey = UsesSemicolonKey(tables);
@@ -150,7 +143,7 @@ bool CheckScheme(const AnsiString &name, TStringList &out)
             understood.Add(lines[i]);
     }
     understood.Sort();
-    TOwnTables own;
+    TScheme own;
     const TSchemeTables tables = own.Tables();
     FillSchemeTables(understood, tables);
 

@@ -250,8 +250,9 @@ const TView &TTrainer::UseScheme(TScheme scheme)
     } else {
         Take(FDrill.Start(std::move(prompt), FDrill.At()));
     }
-    // The course's keys are those of the new scheme, whatever is practised.
-    if (FAsker.Narrowed())
+    // The course's keys are those of the new scheme, whatever is practised: derived here unless
+    // asking the prompt did.
+    if (FAsker.Narrowed() && FAsker.CourseFocus().NeedsReset())
         FAsker.AskedLines();
     UpdateMarks();
     UpdateStatus();

@@ -36,6 +36,27 @@ void AppendField(AnsiString &line, const AnsiString &text)
             line[i] = ' ';
 }
 
+// The two-key code the scheme gives each syllable the words read with, "" for one without;
+// raises Exception as CodesOf does.
+std::unordered_map<AnsiString, AnsiString> CodesOfReadings(
+    const std::vector<const TWordEntry *> &words, const AnsiString &schemeName)
+{
+    std::unordered_map<AnsiString, AnsiString> codes;
+    for (const TWordEntry *word : words) {
+        TTextPiece piece;
+        piece.Reading = word;
+        for (const AnsiString &syllable : SyllablesOf(piece))
+            codes[syllable];
+    }
+    TStringList all;
+    for (const auto &entry : codes)
+        all.Add(entry.first);
+    const std::vector<AnsiString> found = CodesOf(schemeName, all);
+    for (int i = 0; i < all.Count(); ++i)
+        codes[all[i]] = found[size_t(i)];
+    return codes;
+}
+
 } // namespace
 
 int PrintTextWords(const AnsiString &fileName, const AnsiString &schemeName, std::ostream &out,
@@ -51,24 +72,19 @@ int PrintTextWords(const AnsiString &fileName, const AnsiString &schemeName, std
     }
     // The codes of every syllable the table reads with, found before the text is cut: the text is
     // then cut and written a line at a time, never held cut whole.
+    std::vector<const TWordEntry *> entries;
+    for (const TWordEntry &entry : table.Entries())
+        entries.push_back(&entry);
     std::unordered_map<AnsiString, AnsiString> codes;
-    for (const TWordEntry &entry : table.Entries()) {
-        TTextPiece piece;
-        piece.Reading = &entry;
-        for (const AnsiString &syllable : SyllablesOf(piece))
-            codes[syllable];
-    }
-    TStringList all;
-    for (const auto &entry : codes)
-        all.Add(entry.first);
     try {
-        const std::vector<AnsiString> found = CodesOf(schemeName, all);
-        for (int i = 0; i < all.Count(); ++i)
-            codes[all[i]] = found[size_t(i)].empty() ? "??" : found[size_t(i)];
+        codes = CodesOfReadings(entries, schemeName);
     } catch (const Exception &e) {
         WriteMessage(err, e.Message());
         return 2;
     }
+    for (auto &entry : codes)
+        if (entry.second.empty())
+            entry.second = "??";
     // Written as program text and converted a piece at a time.
     AnsiString piece;
     const auto write = [&out, &piece] {
@@ -116,19 +132,8 @@ int PrintPracticeWords(const AnsiString &schemeName, std::ostream &out, std::ost
     if (words.size() > kWordsAsked)
         words.resize(kWordsAsked);
     std::unordered_map<AnsiString, AnsiString> codes;
-    for (const TWordEntry *word : words) {
-        TTextPiece piece;
-        piece.Reading = word;
-        for (const AnsiString &syllable : SyllablesOf(piece))
-            codes[syllable];
-    }
-    TStringList all;
-    for (const auto &entry : codes)
-        all.Add(entry.first);
     try {
-        const std::vector<AnsiString> found = CodesOf(schemeName, all);
-        for (int i = 0; i < all.Count(); ++i)
-            codes[all[i]] = found[size_t(i)];
+        codes = CodesOfReadings(words, schemeName);
     } catch (const Exception &e) {
         WriteMessage(err, e.Message());
         return 2;
