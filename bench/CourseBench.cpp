@@ -41,13 +41,13 @@ void CoursePick(benchmark::State &state)
     asker.FrequencyFile = data + "freq.txt";
     asker.Choose(TPickMode::Course);
     asker.UseRecord(record);
-    asker.Next({}, nullptr); // the first
+    asker.Next({}); // the first
     const bool deriveOnly = state.range(1) != 0;
     for (auto _ : state)
         if (deriveOnly)
             benchmark::DoNotOptimize(asker.AskedLines().size());
         else
-            benchmark::DoNotOptimize(asker.Next({}, nullptr).Item.Prompt.size());
+            benchmark::DoNotOptimize(asker.Next({}).Item.Prompt.size());
     state.counters["stage"] = asker.CourseFocus().CourseState().Stage();
     state.counters["lines"] = double(asker.AskedLines().size());
 }

@@ -66,7 +66,7 @@ TEST_F(TChooserTest, KeepsTheNameOfAFileOfTheSchemeFolderAtOnce)
             return true;
         };
         form->N1.Handle()->trigger();
-        EXPECT_EQ(form->SchemeChoice, Ansi(row.name));
+        EXPECT_EQ(form->Trainer.SchemeChoice(), Ansi(row.name));
         EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n编码方案=") + Ansi(row.stored) + "\r\n");
     }
     EXPECT_TRUE(seam.Errors.empty());
@@ -84,7 +84,7 @@ TEST_F(TChooserTest, SetsUpTheDialogOnTheSchemeFolder)
     EXPECT_EQ(filter, "*.txt|*.txt");
     EXPECT_EQ(initialDir, folder.Path() + Ansi("双拼方案"));
     EXPECT_EQ(preset, "");
-    EXPECT_EQ(form->SchemeChoice, Ansi("鹤氏双拼")) << "cancel changes nothing";
+    EXPECT_EQ(form->Trainer.SchemeChoice(), Ansi("鹤氏双拼")) << "cancel changes nothing";
     EXPECT_EQ(folder.Settings(), "<missing>");
 }
 
@@ -137,7 +137,7 @@ TEST_F(TChooserTest, CopiesASchemeFromElsewhereIntoTheFolder)
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         EXPECT_EQ(copy.readAll().toStdString(), row.taken ? mine : other);
         const AnsiString name = ChangeFileExt(Ansi(row.file), "");
-        EXPECT_EQ(form->SchemeChoice, row.taken ? name : Ansi("鹤氏双拼"));
+        EXPECT_EQ(form->Trainer.SchemeChoice(), row.taken ? name : Ansi("鹤氏双拼"));
         EXPECT_EQ(folder.Settings(), row.taken ? Ansi("[常规]\r\n编码方案=") + name + "\r\n"
                                                : AnsiString("<missing>"));
         TearDown();
@@ -171,7 +171,7 @@ TEST_F(TChooserTest, RefusesAFileTheNextStartCouldNotOpen)
         form->N1.Handle()->trigger();
         ASSERT_EQ(seam.Errors.size(), 1u);
         EXPECT_NE(seam.Errors[0].find(Ansi(row.message)), AnsiString::npos) << seam.Errors[0];
-        EXPECT_EQ(form->SchemeChoice, Ansi("鹤氏双拼"));
+        EXPECT_EQ(form->Trainer.SchemeChoice(), Ansi("鹤氏双拼"));
         EXPECT_EQ(folder.Settings(), "<missing>");
         // Nothing is copied: the folder holds the nine shipped schemes only.
         EXPECT_EQ(QDir(ToUnicode(folder.Path() + Ansi("双拼方案"))).entryList(QDir::Files).size(),
@@ -462,12 +462,12 @@ TEST_F(TChooserTest, RefusesAFileOverTheSchemeSizeLimitAndTakesOneAtIt)
             ASSERT_EQ(seam.Errors.size(), 1u);
             EXPECT_NE(seam.Errors[0].find(chosen), AnsiString::npos) << seam.Errors[0];
             EXPECT_NE(seam.Errors[0].find(Ansi("上限")), AnsiString::npos) << seam.Errors[0];
-            EXPECT_EQ(form->SchemeChoice, Ansi("鹤氏双拼"));
+            EXPECT_EQ(form->Trainer.SchemeChoice(), Ansi("鹤氏双拼"));
             EXPECT_EQ(folder.Settings(), "<missing>");
             EXPECT_FALSE(QFile::exists(ToUnicode(copy)));
         } else {
             EXPECT_TRUE(seam.Errors.empty());
-            EXPECT_EQ(form->SchemeChoice, "big");
+            EXPECT_EQ(form->Trainer.SchemeChoice(), "big");
             EXPECT_EQ(QFile(ToUnicode(copy)).size(), qint64(size));
         }
     }

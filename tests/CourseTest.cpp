@@ -1,6 +1,7 @@
 #include "pick/Course.h"
 #include "pick/Focus.h"
-#include "pick/Practice.h"
+#include "core/Names.h"
+#include "pick/CourseFocus.h"
 #include "pick/WeakTable.h"
 #include "record/Totals.h"
 #include "toolkit/IniFile.h"
@@ -321,7 +322,7 @@ TEST(Course, AStageReachedStaysWhenConfidenceFalls)
     TSchemeRecord record;
     TWeakTable weak;
     weak.Reset(record, syllables, TStringList());
-    TPractice practice;
+    TCourseFocus practice;
     practice.Course = true;
     practice.Reset(t.lines, t.codes, t.weights);
     TScheme scheme;
@@ -387,7 +388,7 @@ TEST(Course, AStageReachedStaysWhenConfidenceFalls)
     EXPECT_EQ(record.CourseStage, stage);
 
     // The next session reads the stage from the record.
-    TPractice later;
+    TCourseFocus later;
     later.Course = true;
     later.Reset(t.lines, t.codes, t.weights);
     TWeakTable read;
@@ -406,7 +407,7 @@ TEST(Course, AStageReachedStaysWhenConfidenceFalls)
 TEST(Course, KeysTextNamesTheOpenTheNextAndTheClosed)
 {
     const TTable t = Pairs();
-    TPractice practice;
+    TCourseFocus practice;
     practice.Reset(t.lines, t.codes, t.weights);
     std::map<int, TCourseKnowledge> known;
     auto update = [&] {
@@ -462,7 +463,7 @@ TEST(Focus, AsksSyllablesUsingAChosenKeyInEitherSlot)
     std::vector<int> answerable = {0, 1, 2, 3, 4};
     std::vector<AnsiString> codeList(std::begin(codes), std::end(codes));
     for (const auto &row : rows) {
-        TPractice practice;
+        TCourseFocus practice;
         practice.Focus = TFocus(AnsiString(row.keys));
         practice.Reset(answerable, codeList, {});
         practice.Update([](int) { return TCourseKnowledge(); });
@@ -481,7 +482,7 @@ TEST(Focus, AsksSyllablesUsingAChosenKeyInEitherSlot)
 TEST(Focus, NarrowsTheCourseAndIsSetAsideWhereItLeavesNothingUnlocked)
 {
     const TTable t = Pairs();
-    TPractice practice;
+    TCourseFocus practice;
     practice.Course = true;
     practice.Focus = TFocus(AnsiString("f"));
     practice.Reset(t.lines, t.codes, t.weights);
@@ -538,12 +539,12 @@ TEST(Focus, SavedPartsAndKeysChooseTheSyllablesAsked)
     const std::vector<AnsiString> codeList(std::begin(codes), std::end(codes));
     const std::vector<AnsiString> syllableList(std::begin(syllables), std::end(syllables));
     for (const auto &row : rows) {
-        TIniFile settings(file);
+        TSettings settings(file);
         QFile::remove(ToUnicode(file));
-        settings.WriteString(Ansi("常规"), Ansi("专项"), row.keys);
+        settings.Keep(settings::kFocus, row.keys);
         if (*row.parts)
-            settings.WriteString(Ansi("常规"), Ansi("专项声韵"), Ansi(row.parts));
-        TPractice practice;
+            settings.Keep(settings::kFocusParts, Ansi(row.parts));
+        TCourseFocus practice;
         practice.Focus = SavedFocus(settings);
         EXPECT_EQ(practice.Focus.Shown(), Ansi(row.shown)) << row.keys << "|" << row.parts;
         practice.Reset(answerable, codeList, {}, syllableList);
@@ -561,17 +562,17 @@ TEST(Focus, SavedPartsAndKeysChooseTheSyllablesAsked)
     }
     // A file of keys only gets the parts' key once parts are chosen, and only then.
     QFile::remove(ToUnicode(file));
-    TIniFile settings(file);
-    settings.WriteString(Ansi("常规"), Ansi("专项"), "q");
+    TSettings settings(file);
+    settings.Keep(settings::kFocus, "q");
     TFocus focus = SavedFocus(settings);
     EXPECT_EQ(focus, TFocus(AnsiString("q")));
     focus.Set(KeySlotOf('w'), true);
     SaveFocus(settings, focus);
-    EXPECT_EQ(settings.ReadString(Ansi("常规"), Ansi("专项声韵"), "<none>"), "<none>");
+    EXPECT_EQ(settings.Read(settings::kFocusParts, "<none>"), "<none>");
     focus.SetPart("zh", true);
     SaveFocus(settings, focus);
-    EXPECT_EQ(settings.ReadString(Ansi("常规"), Ansi("专项声韵"), "<none>"), "zh");
-    EXPECT_EQ(settings.ReadString(Ansi("常规"), Ansi("专项"), ""), "qw");
+    EXPECT_EQ(settings.Read(settings::kFocusParts, "<none>"), "zh");
+    EXPECT_EQ(settings.Read(settings::kFocus), "qw");
     EXPECT_EQ(SavedFocus(settings), focus);
 }
 

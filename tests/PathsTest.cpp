@@ -314,19 +314,19 @@ TEST_F(TInstalledWindowTest, KeepsSettingsRecordAndChosenSchemesInTheUsersFolder
     // A file from elsewhere goes into the user's folder, which the dialog opens on from then on.
     choose(root.Path("elsewhere/mine.txt"));
     EXPECT_EQ(*initialDir, root.Path("data/morvaunt/双拼方案"));
-    EXPECT_EQ(form->SchemeChoice, "mine");
+    EXPECT_EQ(form->Trainer.SchemeChoice(), "mine");
     EXPECT_EQ(root.Read("data/morvaunt/双拼方案/mine.txt"), "iu=q\r\n");
     EXPECT_EQ(root.Read("config/morvaunt/Morvaunt.ini"), Ansi("[常规]\r\n编码方案=mine\r\n"));
     // A shipped scheme is taken where it is.
     choose(root.Path("usr/share/morvaunt/双拼方案/自然码.txt"));
-    EXPECT_EQ(form->SchemeChoice, Ansi("自然码"));
+    EXPECT_EQ(form->Trainer.SchemeChoice(), Ansi("自然码"));
     EXPECT_FALSE(root.Exists("data/morvaunt/双拼方案/自然码.txt"));
     EXPECT_TRUE(seam.Messages.empty());
     // ... unless the user's folder holds one of its name, which would win: then it replaces that
     // one, after asking.
     choose(root.Path("usr/share/morvaunt/双拼方案/国标双拼.txt"));
     ASSERT_EQ(seam.Messages.size(), 1u);
-    EXPECT_EQ(form->SchemeChoice, Ansi("国标双拼"));
+    EXPECT_EQ(form->Trainer.SchemeChoice(), Ansi("国标双拼"));
     EXPECT_EQ(root.Read("data/morvaunt/双拼方案/国标双拼.txt"),
               root.Read("usr/share/morvaunt/双拼方案/国标双拼.txt"));
     form->Close();

@@ -434,10 +434,10 @@ protected:
         context.Width = [](const TPromptCell &) { return 10; };
         context.Room = 1000;
     }
-    AnsiString FirstSyllables(TPracticeRunner &runner, TIniFile *settings)
+    AnsiString FirstSyllables(TPracticeRunner &runner)
     {
         AnsiString text;
-        for (const TPromptSyllable &s : runner.Next(TPickMode::Random, 0, context, settings).Prompt)
+        for (const TPromptSyllable &s : runner.Next(context).Prompt)
             text += s.Syllable + " ";
         return text;
     }
@@ -479,20 +479,20 @@ TEST_F(TPracticeRunnerTest, ABadTextIsToldAndTheShippedTextIsPractised)
         const AnsiString settingsText = Ansi("[常规]\r\n练习内容=文章\r\n文章=") + row.file +
                                         Ansi("\r\n文章位置=1,0\r\n");
         folder.Write("Morvaunt.ini", settingsText);
-        TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
+        TSettings settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
         TPracticeRunner runner;
         std::vector<AnsiString> told;
         runner.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
-        runner.Load(settings);
+        runner.Load(&settings);
         EXPECT_EQ(runner.Kind(), TPracticeKind::Text);
-        EXPECT_EQ(FirstSyllables(runner, &settings), "wo men ");
+        EXPECT_EQ(FirstSyllables(runner), "wo men ");
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(Ansi(row.reason)), AnsiString::npos)
             << FromUnicode(ToUnicode(told[0]));
         EXPECT_NE(told[0].find(Ansi("自带的短文")), AnsiString::npos);
-        runner.Done(&settings);
-        FirstSyllables(runner, &settings);
-        runner.SavePlace(&settings);
+        runner.Text.Done();
+        FirstSyllables(runner);
+        runner.Text.SavePlace();
         // The choice and its place are kept for when the text is back.
         EXPECT_EQ(folder.Settings(), settingsText);
     }
@@ -506,25 +506,25 @@ TEST_F(TPracticeRunnerTest, TheChosenTextIsTypedOnFromItsPlaceAndThePlaceIsKept)
     folder.Write("Morvaunt.ini", Ansi("[常规]\r\n练习内容=文章\r\n文章=") + file +
                                      Ansi("\r\n文章位置=1,0\r\n"));
     {
-        TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
+        TSettings settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
         TPracticeRunner runner;
         std::vector<AnsiString> told;
         runner.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
-        runner.Load(settings);
-        EXPECT_EQ(FirstSyllables(runner, &settings), "zhong guo ren ");
-        runner.Done(&settings);
-        EXPECT_EQ(FirstSyllables(runner, &settings), "yin hang ");
-        runner.SavePlace(&settings);
+        runner.Load(&settings);
+        EXPECT_EQ(FirstSyllables(runner), "zhong guo ren ");
+        runner.Text.Done();
+        EXPECT_EQ(FirstSyllables(runner), "yin hang ");
+        runner.Text.SavePlace();
         EXPECT_TRUE(told.empty());
     }
     EXPECT_NE(folder.Settings().find(Ansi("文章位置=2:0")), AnsiString::npos) << folder.Settings();
     {
-        TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
+        TSettings settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
         TPracticeRunner runner;
         std::vector<AnsiString> told;
         runner.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
-        runner.Load(settings);
-        EXPECT_EQ(FirstSyllables(runner, &settings), "yin hang ");
+        runner.Load(&settings);
+        EXPECT_EQ(FirstSyllables(runner), "yin hang ");
     }
 }
 
@@ -537,18 +537,18 @@ TEST_F(TPracticeRunnerTest, ThePlaceIsKeptToTheSyllableAtClose)
     folder.Write("Morvaunt.ini", Ansi("[常规]\r\n练习内容=文章\r\n文章=") + file +
                                      Ansi("\r\n文章位置=1,0\r\n"));
     {
-        TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
+        TSettings settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
         TPracticeRunner runner;
-        runner.Load(settings);
-        EXPECT_EQ(FirstSyllables(runner, &settings), "zhong guo ren xing zou ");
-        runner.Typed(4); // zhong guo ren xing
-        runner.SavePlace(&settings);
+        runner.Load(&settings);
+        EXPECT_EQ(FirstSyllables(runner), "zhong guo ren xing zou ");
+        runner.Text.Typed(4); // zhong guo ren xing
+        runner.Text.SavePlace();
     }
     EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:5")), AnsiString::npos) << folder.Settings();
-    TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
+    TSettings settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
     TPracticeRunner runner;
-    runner.Load(settings);
-    EXPECT_EQ(FirstSyllables(runner, &settings), "zou ");
+    runner.Load(&settings);
+    EXPECT_EQ(FirstSyllables(runner), "zou ");
 }
 
 // A crash loses at most the line being typed: the place is on the disk at the end of each line
@@ -560,29 +560,29 @@ TEST_F(TPracticeRunnerTest, ACrashLosesAtMostTheLineBeingTyped)
     WriteBytes(file, Ansi("我们\r\n中国人\r\n银行"));
     const AnsiString start = Ansi("[常规]\r\n练习内容=文章\r\n文章=") + file + "\r\n";
     folder.Write("Morvaunt.ini", start);
-    TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
+    TSettings settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
     // Never closed, as in a crash: what is on the disk is what a restart reads.
     TPracticeRunner crashed;
     std::vector<AnsiString> told;
     crashed.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
-    crashed.Load(settings);
-    EXPECT_EQ(FirstSyllables(crashed, &settings), "wo men ");
-    crashed.Typed(1);
-    crashed.WaitForPlace();
+    crashed.Load(&settings);
+    EXPECT_EQ(FirstSyllables(crashed), "wo men ");
+    crashed.Text.Typed(1);
+    crashed.Text.WaitForPlace();
     EXPECT_EQ(folder.Settings(), start); // within a line nothing is written at each key
-    crashed.Typed(2);
-    crashed.Done(&settings);
-    crashed.WaitForPlace();
+    crashed.Text.Typed(2);
+    crashed.Text.Done();
+    crashed.Text.WaitForPlace();
     EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:0")), AnsiString::npos) << folder.Settings();
-    EXPECT_EQ(FirstSyllables(crashed, &settings), "zhong guo ren ");
-    crashed.Typed(1);
-    crashed.KeepPlace(&settings); // the window lost the keys
-    crashed.WaitForPlace();
+    EXPECT_EQ(FirstSyllables(crashed), "zhong guo ren ");
+    crashed.Text.Typed(1);
+    crashed.Text.KeepPlace(); // the window lost the keys
+    crashed.Text.WaitForPlace();
     EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:1")), AnsiString::npos) << folder.Settings();
     TPracticeRunner restarted;
     restarted.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
-    restarted.Load(settings);
-    EXPECT_EQ(FirstSyllables(restarted, &settings), "guo ren ");
+    restarted.Load(&settings);
+    EXPECT_EQ(FirstSyllables(restarted), "guo ren ");
     EXPECT_TRUE(told.empty());
 }
 
@@ -604,12 +604,12 @@ TEST_F(TPracticeRunnerTest, ATextChangedSinceGoesOnFromWhereThePlaceFalls)
         SCOPED_TRACE(row.place);
         folder.Write("Morvaunt.ini", Ansi("[常规]\r\n练习内容=文章\r\n文章=") + file +
                                          "\r\n" + Ansi("文章位置=") + row.place + "\r\n");
-        TIniFile settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
+        TSettings settings(folder.Path() + "Morvaunt.ini", TIniFile::TMissingFolder::Create);
         TPracticeRunner runner;
         std::vector<AnsiString> told;
         runner.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
-        runner.Load(settings);
-        EXPECT_EQ(FirstSyllables(runner, &settings), row.syllables);
+        runner.Load(&settings);
+        EXPECT_EQ(FirstSyllables(runner), row.syllables);
         EXPECT_TRUE(told.empty());
     }
 }
@@ -625,11 +625,11 @@ TEST_F(TPracticeRunnerTest, ABrokenWordTableIsToldOnceAndSyllablesArePractised)
         TPracticeRunner runner;
         std::vector<AnsiString> told;
         runner.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
-        runner.Choose(TPracticeKind::Words, nullptr);
-        EXPECT_TRUE(runner.Next(TPickMode::Random, 0, context, nullptr).Prompt.empty());
+        runner.Choose(TPracticeKind::Words);
+        EXPECT_TRUE(runner.Next(context).Prompt.empty());
         EXPECT_EQ(runner.Kind(), TPracticeKind::Syllables);
-        runner.Choose(TPracticeKind::Text, nullptr);
-        EXPECT_TRUE(runner.Next(TPickMode::Random, 0, context, nullptr).Prompt.empty());
+        runner.Choose(TPracticeKind::Text);
+        EXPECT_TRUE(runner.Next(context).Prompt.empty());
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(Ansi("words.txt")), AnsiString::npos);
         EXPECT_NE(told[0].find(Ansi("改为练习音节")), AnsiString::npos);

@@ -113,7 +113,7 @@ TEST_F(TPracticeWindowTest, ATextIsTypedThroughSyllableBySyllableAndItsPlaceKept
     // The next line; the place is kept at the end of each line, at close, and when the text
     // starts over.
     EXPECT_EQ(form->FPractice.Row.Cells().size(), 2u);
-    form->Trainer.Asker().Practice().WaitForPlace();
+    form->Trainer.Asker().Practice().Text.WaitForPlace();
     EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:0")), AnsiString::npos) << folder.Settings();
     QTest::keyClicks(Box(), form->Expected().c_str());
     QTest::keyClicks(Box(), form->Expected().c_str());
@@ -121,7 +121,7 @@ TEST_F(TPracticeWindowTest, ATextIsTypedThroughSyllableBySyllableAndItsPlaceKept
     EXPECT_TRUE(form->FPractice.Note.Visible());
     EXPECT_EQ(form->FPractice.Note.Caption(), Ansi("文章已练完一遍，从头再来。"));
     EXPECT_EQ(form->FPractice.Row.Cells().size(), 7u);
-    form->Trainer.Asker().Practice().WaitForPlace();
+    form->Trainer.Asker().Practice().Text.WaitForPlace();
     EXPECT_NE(folder.Settings().find(Ansi("文章位置=0:0")), AnsiString::npos) << folder.Settings();
     EXPECT_EQ(Practices(), std::vector<int>(7, 2));
     EXPECT_TRUE(seam.Notices.empty());
@@ -144,7 +144,7 @@ TEST_F(TPracticeWindowTest, TheTextGoesOnAtTheSyllableTypedNext)
     for (int i = 0; i < 4; ++i) // wo men, zhong guo
         QTest::keyClicks(Box(), form->Expected().c_str());
     form->OnDeactivate();
-    form->Trainer.Asker().Practice().WaitForPlace();
+    form->Trainer.Asker().Practice().Text.WaitForPlace();
     EXPECT_NE(folder.Settings().find(Ansi("文章位置=1:2")), AnsiString::npos) << folder.Settings();
     QTest::keyClicks(Box(), form->Expected().c_str()); // ren
     form->Close();

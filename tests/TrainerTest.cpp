@@ -2,7 +2,7 @@
 #include "Fixture.h"
 
 #include "session/Trainer.h"
-#include "toolkit/IniFile.h"
+#include "core/Settings.h"
 #include "toolkit/Seam.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ protected:
     {
         if (!settingsBytes.empty())
             folder.Write("Morvaunt.ini", settingsBytes);
-        settings = std::make_unique<TIniFile>(folder.Path() + "Morvaunt.ini");
+        settings = std::make_unique<TSettings>(folder.Path() + "Morvaunt.ini");
         trainer.Settings = settings.get();
         trainer.RecordFile = folder.Path() + "Morvaunt.db";
         trainer.FrequencyFile = folder.Path() + "freq.txt";
@@ -47,7 +47,7 @@ protected:
 
     TAppFolder folder;
     TSeamRecorder seam;
-    std::unique_ptr<TIniFile> settings;
+    std::unique_ptr<TSettings> settings;
     TTrainer trainer;
     std::vector<AnsiString> notices;
 };
@@ -169,4 +169,26 @@ TEST_F(TTrainerTest, AMissingFrequencyTableIsToldOnceAndTheDrillGoesOn)
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_NE(view.Status.find(Ansi("本次答对 3")), AnsiString::npos) << view.Status;
     EXPECT_TRUE(seam.Messages.empty()) << "no box";
+}
+
+// Each choice made through the trainer is kept by the settings' one rule: a choice left as the
+// file means it writes nothing, another is written at once, and the scheme at close.
+TEST_F(TTrainerTest, ChoicesAreKeptOnlyWhenTheyChange)
+{
+    const AnsiString start = Ansi("[常规]\r\n提示方式=") + Ansi(kHintModeNames[hmImmediate]) + "\r\n";
+    Start(start);
+    trainer.SetHintMode(hmImmediate);
+    trainer.ChoosePick(TPickMode::Random);
+    trainer.SetCharacters(false, false);
+    trainer.ChooseFocus(TFocus());
+    EXPECT_EQ(folder.Settings(), start);
+
+    trainer.SetHintMode(hmAfterMiss);
+    trainer.ChoosePick(TPickMode::Frequent);
+    trainer.SetCharacters(true, false);
+    EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n提示方式=") + Ansi(kHintModeNames[hmAfterMiss]) +
+                                     Ansi("\r\n选题方式=") + PickModeName(TPickMode::Frequent) +
+                                     Ansi("\r\n显示汉字=1\r\n"));
+    trainer.Close();
+    EXPECT_NE(folder.Settings().find(Ansi("编码方案=鹤氏双拼")), AnsiString::npos);
 }

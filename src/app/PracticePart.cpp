@@ -1,6 +1,5 @@
 #include "app/PracticePart.h"
 
-#include "core/Names.h"
 #include "toolkit/Dialogs.h"
 
 #include <QDir>
@@ -12,11 +11,8 @@ namespace {
 
 // Where the open-text dialog starts: the folder of the text chosen before, while it is there, or
 // the home folder.
-AnsiString TextFolder(const TIniFile *settings)
+AnsiString TextFolder(const AnsiString &chosen)
 {
-    const AnsiString chosen =
-        settings ? settings->ReadString(Ansi(settings::kSection), Ansi(settings::kText), "")
-                 : AnsiString();
     const QFileInfo file(ToUnicode(chosen));
     if (!chosen.empty() && file.absoluteDir().exists())
         return FromUnicode(file.absolutePath());
@@ -65,22 +61,20 @@ void TPracticePart::Choose(TPracticeKind kind)
 {
     if (kind == FRunner.Kind())
         return;
-    FRunner.Choose(kind, Settings ? Settings() : nullptr);
+    FRunner.Choose(kind);
     if (OnChosen)
         OnChosen();
 }
 
 void TPracticePart::OpenTextClick()
 {
-    TIniFile *settings = Settings ? Settings() : nullptr;
     TOpenDialog dialog(FOwner);
     dialog.Filter = "*.txt|*.txt";
-    dialog.InitialDir = TextFolder(settings);
+    dialog.InitialDir = TextFolder(FRunner.Text.File());
     if (!dialog.Execute())
         return;
-    if (!FRunner.OpenText(dialog.FileName, settings))
+    if (!FRunner.OpenText(dialog.FileName))
         return;
-    FRunner.Choose(TPracticeKind::Text, settings);
     Check();
     if (OnChosen)
         OnChosen();

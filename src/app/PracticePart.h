@@ -2,7 +2,6 @@
 
 #include "session/View.h"
 #include "toolkit/Controls.h"
-#include "toolkit/IniFile.h"
 #include "toolkit/Menus.h"
 #include "words/PracticeRunner.h"
 #include "app/PromptView.h"
@@ -31,8 +30,6 @@ public:
 
     // The learner chose another practice or text: the window asks the next prompt.
     std::function<void()> OnChosen;
-    // The settings file while the window is open.
-    std::function<TIniFile *()> Settings;
 
     // Shows the prompt of the view, and the practice in use in the menu.
     void Show(const TView &view);

@@ -7,7 +7,6 @@
 #include "core/SchemeCheck.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Files.h"
-#include "toolkit/IniFile.h"
 #include "toolkit/StringList.h"
 
 #include <QString>
@@ -35,7 +34,7 @@ std::string Decimals(double value)
 void PickWeights(const TStringList &syllables, const TScheme &scheme, const TSchemeRecord &record,
                  std::vector<double> &weights, std::ostream &err)
 {
-    const TTrainerChoices choices = ReadChoices(TIniFile(ProgramPaths().SettingsFile));
+    const TTrainerChoices choices = ReadChoices(TSettings(ProgramPaths().SettingsFile));
     TAsker asker(syllables, scheme);
     asker.FrequencyFile = ProgramPaths().DataFile(kFrequencyFile);
     asker.OnNotice = [&err](const AnsiString &message) { err << Utf8(message) << '\n'; };

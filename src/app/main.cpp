@@ -74,10 +74,7 @@ TfrmMain::TfrmMain()
     for (int mode = hmImmediate; mode <= hmAfterMiss; ++mode) {
         hintItems[mode]->SetCaption(Ansi(kHintModeNames[mode]));
         hintItems[mode]->SetRadioItem(true);
-        hintItems[mode]->OnClick = [this, mode] {
-            KeepChoice(Settings.get(), settings::kHintMode, Ansi(kHintModeNames[mode]));
-            Render(Trainer.SetHintMode(mode));
-        };
+        hintItems[mode]->OnClick = [this, mode] { Render(Trainer.SetHintMode(mode)); };
         mnuHint.Add(*hintItems[mode]);
     }
     mnuAtOnce.SetChecked(true);
@@ -86,16 +83,11 @@ TfrmMain::TfrmMain()
         const TPickMode mode = kPickModes[i].Mode;
         pickItems[i]->SetCaption(PickModeName(mode));
         pickItems[i]->SetRadioItem(true);
-        pickItems[i]->OnClick = [this, mode] {
-            if (mode != Trainer.Asker().Chosen())
-                KeepChoice(Settings.get(), settings::kPickMode, PickModeName(mode));
-            Render(Trainer.ChoosePick(mode));
-        };
+        pickItems[i]->OnClick = [this, mode] { Render(Trainer.ChoosePick(mode)); };
         mnuPick.Add(*pickItems[i]);
     }
     mnuFocus.OnClick = [this] { F1Click(); };
     FPractice.OnChosen = [this] { Render(Trainer.PracticeChosen()); };
-    FPractice.Settings = [this] { return Settings.get(); };
     for (TMenuItem *item : {&mnuCharacters, &mnuCharactersOnly}) {
         item->SetAutoCheck(true);
         item->OnClick = [this] { CharactersClick(); };
@@ -132,9 +124,8 @@ TfrmMain::~TfrmMain() = default;
 void TfrmMain::FormShow()
 {
     const TPaths paths = ProgramPaths();
-    Settings = std::make_unique<TIniFile>(paths.SettingsFile, TIniFile::TMissingFolder::Create);
+    Settings = std::make_unique<TSettings>(paths.SettingsFile, TIniFile::TMissingFolder::Create);
     const TTrainerChoices choices = ReadChoices(*Settings);
-    SchemeChoice = choices.Scheme;
     TMenuItem *const hintItems[] = {&mnuAtOnce, &mnuDelayed, &mnuAfterMiss};
     hintItems[choices.HintMode]->SetChecked(true);
     TMenuItem *const pickItems[] = {&mnuRandom, &mnuWeakFirst, &mnuFrequent, &mnuCourse};
@@ -157,9 +148,6 @@ void TfrmMain::FormClose()
     // What the record could not keep is told in a box now: the window is going.
     FClosing = true;
     Trainer.Close();
-    // A failed write is reported and the window closes all the same: only the name is lost.
-    KeepChoice(Settings.get(), settings::kScheme, SchemeChoice);
-    Settings.reset();
 }
 
 void TfrmMain::FormFirstPaint()
@@ -228,9 +216,6 @@ void TfrmMain::Render(const TView &view)
 void TfrmMain::CharactersClick()
 {
     mnuCharactersOnly.SetEnabled(mnuCharacters.Checked());
-    KeepChoice(Settings.get(), settings::kCharacters, mnuCharacters.Checked() ? "1" : "0", "0");
-    KeepChoice(Settings.get(), settings::kCharactersOnly, mnuCharactersOnly.Checked() ? "1" : "0",
-               "0");
     Render(Trainer.SetCharacters(mnuCharacters.Checked(), mnuCharactersOnly.Checked()));
 }
 
@@ -239,13 +224,7 @@ void TfrmMain::N1Click()
     std::optional<TScheme> scheme = ChooseScheme(*this, Trainer.Syllables());
     if (!scheme)
         return;
-    const AnsiString message = scheme->Message;
-    SchemeChoice = scheme->Name;
     Render(Trainer.UseScheme(std::move(*scheme)));
-    if (!message.empty())
-        Notice(message);
-    // Kept at once as well as at close, so a program that is killed keeps the choice.
-    KeepChoice(Settings.get(), settings::kScheme, SchemeChoice);
 }
 
 // The ; key stands right of L, beyond the letter keys' width: only a scheme that puts something on
@@ -266,11 +245,8 @@ void TfrmMain::P1Click()
 void TfrmMain::F1Click()
 {
     const std::optional<TFocus> chosen = ChooseFocus(*this, Trainer);
-    if (!chosen || *chosen == Trainer.Asker().Focus())
-        return;
-    if (Settings)
-        SaveFocus(*Settings, *chosen);
-    Render(Trainer.ChooseFocus(*chosen));
+    if (chosen)
+        Render(Trainer.ChooseFocus(*chosen));
 }
 
 void TfrmMain::A1Click()

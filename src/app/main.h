@@ -17,8 +17,8 @@ public:
     TfrmMain();
     ~TfrmMain() override;
 
+    std::unique_ptr<TSettings> Settings; // from the window's start-up on
     TTrainer Trainer;
-    std::unique_ptr<TIniFile> Settings; // from the window's start-up to its close
     std::unique_ptr<TKB> KB;            // the keyboard picture's keys, from start-up on
 
     TLabel lbl1; // the current syllable
@@ -36,10 +36,6 @@ public:
     TNoticeLine lblNotice; // what the learner is told without a box
     TTimer tmrHint;       // lights the next key when the delay is over
     TPracticePart FPractice; // the submenu 练习内容 and the prompt: a syllable, a word, a text
-
-    // The scheme the learner chose, as the settings file keeps it; the trainer's is the one
-    // loaded, another when the chosen one could not be used.
-    AnsiString SchemeChoice;
 
     // The code the learner is to type; empty when nothing is being drilled.
     AnsiString Expected() const { return Trainer.Drill().Expected(); }

@@ -2,9 +2,8 @@
 
 // Names the program writes in more than one place, as UTF-8.
 
-// The settings file's section and its keys.
+// The settings file's keys, all in its one section (TSettings).
 namespace settings {
-constexpr char kSection[] = "常规";
 constexpr char kScheme[] = "编码方案";
 constexpr char kHintMode[] = "提示方式";
 constexpr char kPickMode[] = "选题方式";

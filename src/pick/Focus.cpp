@@ -127,27 +127,19 @@ bool TFocus::AllowsCode(const AnsiString &code) const
     return false;
 }
 
-namespace {
-
-const AnsiString kSection = Ansi(settings::kSection);
-const AnsiString kFocusKey = Ansi(settings::kFocus);
-const AnsiString kFocusPartsKey = Ansi(settings::kFocusParts);
-
-} // namespace
-
-TFocus SavedFocus(const TIniFile &settings)
+TFocus SavedFocus(const TSettings &settings)
 {
-    return TFocus(settings.ReadString(kSection, kFocusKey, AnsiString()),
-                  settings.ReadString(kSection, kFocusPartsKey, AnsiString()));
+    return TFocus(settings.Read(settings::kFocus), settings.Read(settings::kFocusParts));
 }
 
-void SaveFocus(TIniFile &settings, const TFocus &focus)
+void SaveFocus(TSettings &settings, const TFocus &focus)
 {
+    // Compared as the focus reads them, so that keys written in another order are not rewritten.
     const TFocus saved = SavedFocus(settings);
     if (saved.Letters() != focus.Letters())
-        settings.WriteString(kSection, kFocusKey, focus.Letters());
+        settings.Keep(settings::kFocus, focus.Letters());
     if (saved.Parts() != focus.Parts())
-        settings.WriteString(kSection, kFocusPartsKey, focus.PartNames());
+        settings.Keep(settings::kFocusParts, focus.PartNames());
 }
 
 std::vector<int> KeysOfCodes(const std::vector<AnsiString> &codes)

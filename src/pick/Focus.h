@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Scheme.h"
-#include "toolkit/IniFile.h"
+#include "core/Settings.h"
 #include "toolkit/Text.h"
 
 #include <bitset>
@@ -55,12 +55,12 @@ private:
 // The name the focus gives the initial of the syllables without a consonant initial.
 AnsiString NoInitialName();
 
-// The focus kept in the settings file (keys 专项 and 专项声韵 of section 常规); none when there is
-// neither key nor part.
-TFocus SavedFocus(const TIniFile &settings);
+// The focus kept in the settings file (keys 专项 and 专项声韵); none when there is neither key nor
+// part.
+TFocus SavedFocus(const TSettings &settings);
 // Keeps the focus, each of its two keys written only when it differs from what the file holds:
 // no focus and no key are the same.
-void SaveFocus(TIniFile &settings, const TFocus &focus);
+void SaveFocus(TSettings &settings, const TFocus &focus);
 
 // The keys a scheme's codes use, as slots in slot order.
 std::vector<int> KeysOfCodes(const std::vector<AnsiString> &codes);

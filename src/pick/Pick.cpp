@@ -34,23 +34,6 @@ TPickMode PickModeOf(const AnsiString &name)
     return TPickMode::Random;
 }
 
-namespace {
-
-const AnsiString kSection = Ansi(settings::kSection);
-const AnsiString kPickModeKey = Ansi(settings::kPickMode);
-
-} // namespace
-
-TPickMode SavedPickMode(const TIniFile &settings)
-{
-    return PickModeOf(settings.ReadString(kSection, kPickModeKey, AnsiString()));
-}
-
-void SavePickMode(TIniFile &settings, TPickMode mode)
-{
-    settings.WriteString(kSection, kPickModeKey, PickModeName(mode));
-}
-
 int DrawWeighted(const std::vector<double> &weights, double unit, std::vector<double> &sums)
 {
     sums.resize(weights.size());

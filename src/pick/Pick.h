@@ -1,6 +1,5 @@
 #pragma once
 
-#include "toolkit/IniFile.h"
 #include "toolkit/Text.h"
 
 #include <vector>
@@ -29,9 +28,6 @@ const TPickModeInfo &PickModeInfo(TPickMode mode);
 AnsiString PickModeName(TPickMode mode);
 // Random for a name that is no mode's, and for an empty one.
 TPickMode PickModeOf(const AnsiString &name);
-// The mode kept in the settings file (key 选题方式 of section 常规), and keeping one there.
-TPickMode SavedPickMode(const TIniFile &settings);
-void SavePickMode(TIniFile &settings, TPickMode mode);
 
 // One weighted draw: the running sums of weights in one pass into sums (kept by the caller, so a
 // draw allocates nothing), then the index whose share of the total holds unit (0 <= unit < 1).

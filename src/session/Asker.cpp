@@ -7,7 +7,9 @@
 #include <algorithm>
 
 TAsker::TAsker(const TStringList &syllables, const TScheme &scheme)
-    : FSyllables(syllables), FScheme(scheme)
+    : FSyllables(syllables), FScheme(scheme),
+      FSyllableSource(FPicker, [this]() -> const std::vector<int> & { return AskedLines(); }),
+      FAsked(&FSyllableSource)
 {
     FRunner.OnNotice = [this](const AnsiString &message) { Tell(message); };
 }
@@ -114,7 +116,7 @@ AnsiString TAsker::StatusText() const
     return FCourseFocus.Active() ? FCourseFocus.StatusText(FScheme.Tables()) : AnsiString();
 }
 
-TAsked TAsker::Next(const TRowMeasure &measure, TIniFile *settings)
+TAsked TAsker::Next(const TRowMeasure &measure)
 {
     Randomize();
     // An empty list fails as its only possible pick, line 0, would.
@@ -125,22 +127,32 @@ TAsked TAsker::Next(const TRowMeasure &measure, TIniFile *settings)
         throw Exception(Ansi("双拼方案“") + FScheme.Name +
                         Ansi("”不能为音节表 py.txt 中的任何音节给出两个键的编码，无法开始练习。"));
     Prepare();
+    // A word is asked under the course or a focus when each of its syllables would be; a text is
+    // typed as it stands.
+    FRunner.Words.Picker.Weak = FPicker.Weak;
+    FRunner.Words.Picker.Allowed = nullptr;
+    if (FRunner.Kind() == TPracticeKind::Words) {
+        AskedLines();
+        if (FCourseFocus.Active())
+            FRunner.Words.Picker.Allowed = [this](int line) { return FCourseFocus.Allows(line); };
+    }
+    const TPracticeContext context = Context(measure);
     TAsked asked;
     asked.Kind = FRunner.Kind();
-    if (asked.Kind != TPracticeKind::Syllables) {
-        asked.Item = NextWord(measure, settings);
-        // No word or text to be had: the practice is syllables again.
+    if (TPromptSource *source = FRunner.Source()) {
+        asked.Item = source->Next(context);
+        FAsked = source;
         if (!asked.Item.Prompt.empty())
             return asked;
-        asked.Kind = TPracticeKind::Syllables;
     }
-    const std::vector<int> &lines = AskedLines();
-    const AnsiString &syllable = FSyllables[lines[size_t(FPicker.Pick(lines))]];
-    asked.Item.Prompt = {{syllable, FScheme.Code(syllable)}};
+    // No word or text to be had: a syllable is.
+    asked.Kind = TPracticeKind::Syllables;
+    asked.Item = FSyllableSource.Next(context);
+    FAsked = &FSyllableSource;
     return asked;
 }
 
-TPracticeItem TAsker::NextWord(const TRowMeasure &measure, TIniFile *settings)
+TPracticeContext TAsker::Context(const TRowMeasure &measure)
 {
     TPracticeContext context;
     context.Syllables = &FSyllables;
@@ -152,16 +164,9 @@ TPracticeItem TAsker::NextWord(const TRowMeasure &measure, TIniFile *settings)
     };
     context.Width = measure.Width;
     context.Room = measure.Room;
-    FRunner.Words.Weak = FPicker.Weak;
-    // A word is asked under the course or a focus when each of its syllables would be; a text is
-    // typed as it stands.
-    FRunner.Words.Allowed = nullptr;
-    if (FRunner.Kind() == TPracticeKind::Words) {
-        AskedLines();
-        if (FCourseFocus.Active())
-            FRunner.Words.Allowed = [this](int line) { return FCourseFocus.Allows(line); };
-    }
-    return FRunner.Next(FPicker.Mode, std::max(FPicker.Draw, FWeak.Draws()), context, settings);
+    context.Mode = FPicker.Mode;
+    context.Draw = std::max(FPicker.Draw, FWeak.Draws());
+    return context;
 }
 
 void TAsker::Weights(std::vector<double> &weights)

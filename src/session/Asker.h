@@ -3,10 +3,10 @@
 #include "core/Scheme.h"
 #include "pick/Frequency.h"
 #include "pick/Picker.h"
-#include "pick/Practice.h"
+#include "pick/CourseFocus.h"
 #include "pick/WeakTable.h"
-#include "toolkit/IniFile.h"
 #include "toolkit/Text.h"
+#include "session/SyllableSource.h"
 #include "words/PracticeRunner.h"
 
 #include <bitset>
@@ -61,12 +61,15 @@ public:
     // The record as read, for the weak-first pick and the course (in place of reading it).
     void UseRecord(const TSchemeRecord &record);
 
-    // The next thing to ask in the practice chosen. settings keeps the place in a text.
-    TAsked Next(const TRowMeasure &measure, TIniFile *settings);
+    // The next thing to ask in the practice chosen: a syllable when there is no word or text to be
+    // had.
+    TAsked Next(const TRowMeasure &measure);
     // The syllable on the screen got a wrong key, or its answer was asked for.
     void Missed() { FPicker.Missed(); }
+    // So many syllables of the item asked are typed: in a text, the place is the next one.
+    void Typed(int count) { FAsked->Typed(count); }
     // The item asked was typed through; at the end of a line of a text its place is kept.
-    void Done(TIniFile *settings) { FRunner.Done(settings); }
+    void Done() { FAsked->Done(); }
     // An answer of this session, as the record gets it.
     void Answered(const TAttempt &answer);
 
@@ -86,16 +89,16 @@ public:
     // freq.txt, read the first time something needs it; a missing or broken one is told once.
     const TFrequencyTable &Frequency();
 
-    const TPicker &Picker() const { return FPicker; }
     const TWeakTable &Weak() const { return FWeak; }
-    const TPractice &CourseFocus() const { return FCourseFocus; }
+    const TCourseFocus &CourseFocus() const { return FCourseFocus; }
 
 private:
     void Tell(const AnsiString &message);
     // Before a draw: the tables the mode needs.
     void Prepare();
     void ReadWeakTable();
-    TPracticeItem NextWord(const TRowMeasure &measure, TIniFile *settings);
+    // What a source is asked with now.
+    TPracticeContext Context(const TRowMeasure &measure);
 
     const TStringList &FSyllables;
     const TScheme &FScheme;
@@ -105,6 +108,8 @@ private:
     bool FFrequencyRead = false;
     TWeakTable FWeak;
     bool FWeakRead = false;
-    TPractice FCourseFocus;
+    TCourseFocus FCourseFocus;
     TPracticeRunner FRunner;
+    TSyllableSource FSyllableSource;
+    TPromptSource *FAsked; // the source of the item asked last
 };

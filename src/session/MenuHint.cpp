@@ -2,26 +2,19 @@
 
 #include "core/Names.h"
 
-namespace {
-
-const AnsiString kSection = Ansi(settings::kSection);
-const AnsiString kOpenedKey = Ansi(settings::kMenuOpened);
-
-} // namespace
-
-void TMenuHint::Read(const TIniFile &settings)
+void TMenuHint::Read(const TSettings &settings)
 {
-    FDue = settings.ReadString(kSection, kOpenedKey, "") != "1";
+    FDue = settings.Read(settings::kMenuOpened) != "1";
 }
 
-bool TMenuHint::Opened(TIniFile *settings)
+bool TMenuHint::Opened(TSettings *settings)
 {
     if (!FDue)
         return false;
     // Gone for this session even when the file cannot be written.
     FDue = false;
-    if (settings && settings->ReadString(kSection, kOpenedKey, "") != "1")
-        settings->WriteString(kSection, kOpenedKey, "1");
+    if (settings)
+        settings->Keep(settings::kMenuOpened, "1", "");
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/IniFile.h"
+#include "core/Settings.h"
 #include "toolkit/Text.h"
 
 // The status line's word on how to open the menu, which nothing in the window shows: said until
@@ -9,10 +9,10 @@ class TMenuHint
 {
 public:
     // Whether an earlier session opened the menu, as the settings file keeps it.
-    void Read(const TIniFile &settings);
+    void Read(const TSettings &settings);
     // The menu opened. The first time the hint goes, and the settings file is written unless it
     // says so already; returns whether the hint went now.
-    bool Opened(TIniFile *settings);
+    bool Opened(TSettings *settings);
     // The text for the status line, or empty once the menu has been opened.
     AnsiString Text() const;
 

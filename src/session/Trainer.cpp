@@ -31,6 +31,12 @@ void TTrainer::Tell(const AnsiString &message)
         OnNotice(message);
 }
 
+void TTrainer::Keep(const char *key, const AnsiString &value, const AnsiString &missing)
+{
+    if (Settings)
+        Settings->Keep(key, value, missing);
+}
+
 void TTrainer::Begin()
 {
     FView.BoxChanged = false;
@@ -44,15 +50,15 @@ const TView &TTrainer::Load(const TTrainerChoices &choices)
     Begin();
     FAsker.RecordFile = RecordFile;
     FAsker.FrequencyFile = FrequencyFile;
+    FSchemeChoice = choices.Scheme;
     FDrill.SetHintMode(choices.HintMode);
     FAsker.Choose(choices.Pick);
     FAsker.SetFocus(choices.Focus);
     FCharacters = choices.Characters;
     FCharactersOnly = choices.CharactersOnly;
-    if (Settings) {
+    if (Settings)
         FMenuHint.Read(*Settings);
-        FAsker.Practice().Load(*Settings);
-    }
+    FAsker.Practice().Load(Settings);
     UpdateStatus();
     LoadSyllableList(FSyllables);
     FScheme = LoadUsableScheme(choices.Scheme, FSyllables);
@@ -81,8 +87,10 @@ void TTrainer::OpenRecord()
 void TTrainer::Close()
 {
     FRecorder.Close();
-    FAsker.Practice().SavePlace(Settings);
+    FAsker.Practice().Text.SavePlace();
     FStarted = false;
+    // A failed write is raised, and the window closes all the same: only the name is lost.
+    Keep(settings::kScheme, FSchemeChoice);
 }
 
 const TView &TTrainer::Type(const AnsiString &box)
@@ -115,6 +123,7 @@ const TView &TTrainer::Tick()
 const TView &TTrainer::SetHintMode(int mode)
 {
     Begin();
+    Keep(settings::kHintMode, Ansi(kHintModeNames[mode]));
     TDrillAnswer answer = FDrill.SetHintMode(mode);
     if (Drilling())
         Take(std::move(answer));
@@ -151,7 +160,7 @@ void TTrainer::Take(TDrillAnswer answer)
                 UpdateStatus();
             break;
         }
-        FAsker.Done(Settings);
+        FAsker.Done();
         answer = AskNext();
         asked = true;
     }
@@ -173,7 +182,7 @@ void TTrainer::TakeState(const TDrillAnswer &answer)
 
 TDrillAnswer TTrainer::AskNext()
 {
-    return Ask(FAsker.Next(Row, Settings));
+    return Ask(FAsker.Next(Row));
 }
 
 TDrillAnswer TTrainer::Ask(TAsked asked, int at)
@@ -208,8 +217,7 @@ void TTrainer::ShowSyllable()
 void TTrainer::Follow()
 {
     // In a text the place kept is the syllable to type next.
-    if (FView.Kind == TPracticeKind::Text)
-        FAsker.Practice().Typed(FDrill.Active() ? FDrill.At() : int(FDrill.Prompt().size()));
+    FAsker.Typed(FDrill.Active() ? FDrill.At() : int(FDrill.Prompt().size()));
     FView.CurrentCell = FDrill.Active() && size_t(FDrill.At()) < FCellOf.size()
                             ? FCellOf[size_t(FDrill.At())]
                             : int(FView.Cells.size());
@@ -231,7 +239,9 @@ const TView &TTrainer::UseScheme(TScheme scheme)
 {
     Begin();
     // Moved into the scheme in use, whose lists the keyboard view keeps.
+    const AnsiString message = scheme.Message;
     FScheme = std::move(scheme);
+    FSchemeChoice = FScheme.Name;
     ++FView.SchemeId;
     FAsker.SchemeChanged();
     const bool semicolonKey = FScheme.SemicolonKey();
@@ -256,6 +266,10 @@ const TView &TTrainer::UseScheme(TScheme scheme)
         FAsker.AskedLines();
     UpdateMarks();
     UpdateStatus();
+    if (!message.empty())
+        Tell(message);
+    // Kept at once as well as at close, so a program that is killed keeps the choice.
+    Keep(settings::kScheme, FSchemeChoice);
     return FView;
 }
 
@@ -263,6 +277,7 @@ const TView &TTrainer::ChoosePick(TPickMode mode)
 {
     Begin();
     if (mode != FAsker.Chosen()) {
+        Keep(settings::kPickMode, PickModeName(mode));
         FAsker.Choose(mode);
         Narrowed();
     }
@@ -272,6 +287,10 @@ const TView &TTrainer::ChoosePick(TPickMode mode)
 const TView &TTrainer::ChooseFocus(const TFocus &focus)
 {
     Begin();
+    if (focus == FAsker.Focus())
+        return FView;
+    if (Settings)
+        SaveFocus(*Settings, focus);
     FAsker.SetFocus(focus);
     Narrowed();
     return FView;
@@ -305,6 +324,8 @@ const TView &TTrainer::PracticeChosen()
 const TView &TTrainer::SetCharacters(bool shown, bool only)
 {
     Begin();
+    Keep(settings::kCharacters, shown ? "1" : "0", "0");
+    Keep(settings::kCharactersOnly, only ? "1" : "0", "0");
     FCharacters = shown;
     FCharactersOnly = only;
     if (Drilling() && FView.Kind == TPracticeKind::Syllables)
@@ -329,5 +350,5 @@ void TTrainer::Deactivated()
 {
     FRecorder.Away();
     // The place in a text is kept without waiting for the disk: a crash loses at most the line.
-    FAsker.Practice().KeepPlace(Settings);
+    FAsker.Practice().Text.KeepPlace();
 }

@@ -7,7 +7,6 @@
 #include "session/Asker.h"
 #include "session/Choices.h"
 #include "session/View.h"
-#include "toolkit/IniFile.h"
 #include "toolkit/StringList.h"
 
 #include <functional>
@@ -24,8 +23,9 @@ public:
 
     // Where the frequency table and the record are.
     AnsiString FrequencyFile, RecordFile;
-    // The settings file, the window's: the place in a text and the menu's hint are kept there.
-    TIniFile *Settings = nullptr;
+    // The settings file, the window's, which outlives the trainer: each choice made through the
+    // trainer is kept there, with the place in a text and the menu's hint.
+    TSettings *Settings = nullptr;
     // The row's measure, for the part of a text that fits it.
     TRowMeasure Row;
     std::function<void(const AnsiString &message)> OnNotice;
@@ -37,15 +37,17 @@ public:
     const TView &Start();
     // The record is opened once the window is on the screen.
     void OpenRecord();
-    // The window closes: the record finishes its writes and the place in the text is kept.
+    // The window closes: the record finishes its writes, and the place in the text and the scheme
+    // chosen are kept.
     void Close();
 
     const TView &Type(const AnsiString &box);
     const TView &Key(const TKeyPress &key);
     const TView &Tick();
     const TView &SetHintMode(int mode);
-    // Another scheme, loaded beside the one in use, is drilled from now on: the prompt on the
-    // screen is asked on in its codes.
+    // Another scheme, loaded beside the one in use, is drilled from now on and is the learner's
+    // choice: the prompt on the screen is asked on in its codes, and what the loader said of it is
+    // told.
     const TView &UseScheme(TScheme scheme);
     const TView &ChoosePick(TPickMode mode);
     const TView &ChooseFocus(const TFocus &focus);
@@ -64,6 +66,9 @@ public:
     bool Drilling() const { return FStarted && FDrill.Active(); }
     const TView &View() const { return FView; }
     const TScheme &Scheme() const { return FScheme; }
+    // The scheme the learner chose, as the settings file keeps it; the one drilled is another when
+    // the chosen one could not be used.
+    const AnsiString &SchemeChoice() const { return FSchemeChoice; }
     const TStringList &Syllables() const { return FSyllables; }
     const TDrill &Drill() const { return FDrill; }
     TRecorder &Recorder() { return FRecorder; }
@@ -88,8 +93,10 @@ private:
     // The course or the focus changed: a syllable no longer asked gives way to one that is.
     void Narrowed();
     void Tell(const AnsiString &message);
+    void Keep(const char *key, const AnsiString &value, const AnsiString &missing = "\n");
 
     TStringList FSyllables;
+    AnsiString FSchemeChoice;
     TScheme FScheme;
     TDrill FDrill;
     TRecorder FRecorder;

@@ -15,12 +15,11 @@ TSettingWriter::~TSettingWriter()
     FThread.join();
 }
 
-void TSettingWriter::Write(const TIniFile &file, const AnsiString &section,
-                           const AnsiString &key, const AnsiString &value)
+void TSettingWriter::Keep(const TSettings &settings, const char *key, const AnsiString &value)
 {
     {
         const std::lock_guard<std::mutex> lock(FMutex);
-        FJob = TJob{file, section, key, value};
+        FJob = TJob{settings, key, value};
         if (!FThread.joinable())
             FThread = std::thread([this] { Run(); });
     }
@@ -45,7 +44,7 @@ void TSettingWriter::Run()
         FBusy = true;
         lock.unlock();
         try {
-            job.File.WriteString(job.Section, job.Key, job.Value);
+            job.Settings.Keep(job.Key, job.Value);
         } catch (const std::exception &) {
             // Dropped: the window's own write at close tells what fails.
         }

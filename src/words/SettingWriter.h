@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/IniFile.h"
+#include "core/Settings.h"
 #include "toolkit/Text.h"
 
 #include <condition_variable>
@@ -21,16 +21,16 @@ public:
     TSettingWriter &operator=(const TSettingWriter &) = delete;
 
     // Returns at once.
-    void Write(const TIniFile &file, const AnsiString &section, const AnsiString &key,
-               const AnsiString &value);
+    void Keep(const TSettings &settings, const char *key, const AnsiString &value);
     // Returns when the write asked last is done.
     void Wait();
 
 private:
     struct TJob
     {
-        TIniFile File;
-        AnsiString Section, Key, Value;
+        TSettings Settings;
+        const char *Key;
+        AnsiString Value;
     };
     void Run();
 

@@ -1,11 +1,11 @@
-#include "pick/Practice.h"
+#include "pick/CourseFocus.h"
 
 #include <algorithm>
 #include <utility>
 
-void TPractice::Reset(const std::vector<int> &answerable, const std::vector<AnsiString> &codes,
-                      const std::vector<double> &frequency,
-                      const std::vector<AnsiString> &syllables)
+void TCourseFocus::Reset(const std::vector<int> &answerable, const std::vector<AnsiString> &codes,
+                         const std::vector<double> &frequency,
+                         const std::vector<AnsiString> &syllables)
 {
     FReset = true;
     FAnswerable = answerable;
@@ -29,7 +29,7 @@ void TPractice::Reset(const std::vector<int> &answerable, const std::vector<Ansi
     FSetAside = false;
 }
 
-bool TPractice::Update(const std::function<TCourseKnowledge(int line)> &knowledge, int reached)
+bool TCourseFocus::Update(const std::function<TCourseKnowledge(int line)> &knowledge, int reached)
 {
     const bool courseChanged = Course && FCourse.Derive(knowledge, reached);
     if (FDerived && !courseChanged && FDerivedCourse == Course && FDerivedFocus == Focus)
@@ -76,14 +76,14 @@ bool TPractice::Update(const std::function<TCourseKnowledge(int line)> &knowledg
     return true;
 }
 
-bool TPractice::Allows(int line) const
+bool TCourseFocus::Allows(int line) const
 {
     if (!Active())
         return true;
     return line >= 0 && line < int(FAllowed.size()) && FAllowed[size_t(line)];
 }
 
-bool TPractice::TakeSetAsideNote()
+bool TCourseFocus::TakeSetAsideNote()
 {
     const bool note = FSetAsideNote;
     FSetAsideNote = false;
@@ -106,7 +106,7 @@ AnsiString KeyPartsText(const TSchemeTables &tables, int slot)
     return AnsiString(1, letter) + (parts.empty() ? AnsiString() : Ansi("：") + parts);
 }
 
-AnsiString TPractice::StatusText(const TSchemeTables &tables) const
+AnsiString TCourseFocus::StatusText(const TSchemeTables &tables) const
 {
     AnsiString text;
     if (Course) {
@@ -125,7 +125,7 @@ AnsiString TPractice::StatusText(const TSchemeTables &tables) const
     return text;
 }
 
-AnsiString TPractice::CourseKeysText() const
+AnsiString TCourseFocus::CourseKeysText() const
 {
     if (!Course || FCourse.UnlockedKeys() == 0)
         return AnsiString();
@@ -149,7 +149,7 @@ AnsiString TPractice::CourseKeysText() const
     return text;
 }
 
-std::bitset<kKeyCount> TPractice::DimmedKeys() const
+std::bitset<kKeyCount> TCourseFocus::DimmedKeys() const
 {
     std::bitset<kKeyCount> dimmed;
     if (Course)
@@ -158,7 +158,7 @@ std::bitset<kKeyCount> TPractice::DimmedKeys() const
     return dimmed;
 }
 
-std::bitset<kKeyCount> TPractice::OutlinedKeys() const
+std::bitset<kKeyCount> TCourseFocus::OutlinedKeys() const
 {
     std::bitset<kKeyCount> outlined;
     for (int slot = 0; FocusInForce() && slot < kKeyCount; ++slot)

@@ -12,7 +12,7 @@
 
 // Which of the answerable lines are asked: all of them, or those the course (课程) has unlocked
 // and the focus (专项) names. A focus that leaves nothing to ask is set aside, not dropped.
-class TPractice
+class TCourseFocus
 {
 public:
     bool Course = false; // 选题方式 is 课程
