@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main.h"
+#include "support/ProgramFolder.h"
 #include "toolkit/Text.h"
 
 #include <benchmark/benchmark.h>
@@ -21,26 +22,15 @@ TBenchRecord &Record();
 
 // A program folder of its own holding the shipped data, some of it replaced by the benchmark: the
 // windows started while it lives read their data from it.
-class TProgramFolder
+class TShippedFolder : public TProgramFolder
 {
 public:
-    TProgramFolder();
-    ~TProgramFolder();
-    TProgramFolder(const TProgramFolder &) = delete;
-    TProgramFolder &operator=(const TProgramFolder &) = delete;
-
+    TShippedFolder() { FOk = TProgramFolder::Ok() && CopyAllShippedData(); }
     bool Ok() const { return FOk; }
-    // name is UTF-8 (it may name the scheme folder); bytes are written as they are.
-    bool Write(const char *name, const AnsiString &bytes) const;
 
 private:
-    std::unique_ptr<QTemporaryDir> FDir;
-    AnsiString FPreviousExe;
     bool FOk = false;
 };
-
-// A file of the shipped data as it is.
-AnsiString ShippedFile(const char *name);
 // The default scheme's file name in the program folder.
 extern const char *const kSchemeFile;
 // The shipped syllable list repeated, line by line, up to count lines.

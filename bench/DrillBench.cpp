@@ -13,11 +13,11 @@
 namespace {
 
 // With argument 0 the shipped data; otherwise a scheme of that many lines (LongScheme).
-std::unique_ptr<TProgramFolder> DataFor(benchmark::State &state)
+std::unique_ptr<TShippedFolder> DataFor(benchmark::State &state)
 {
     if (state.range(0) == 0)
         return nullptr;
-    auto folder = std::make_unique<TProgramFolder>();
+    auto folder = std::make_unique<TShippedFolder>();
     if (!folder->Ok() || !folder->Write(kSchemeFile, LongScheme(int(state.range(0)))))
         state.SkipWithError("cannot write the scheme");
     return folder;

@@ -44,7 +44,7 @@ void PracticeKeystrokes(benchmark::State &state)
 {
     constexpr int kBlock = 100;
     // A learner who chose words or a text from the menu has opened it: the hint to open it is gone.
-    const TProgramFolder folder;
+    const TShippedFolder folder;
     const AnsiString mode = PickModeName(TPickMode(state.range(0)));
     if (!folder.Ok() || !folder.Write("Morvaunt.ini", Ansi("[常规]\r\n已打开菜单=1\r\n选题方式=") +
                                                           mode + "\r\n")) {

@@ -42,7 +42,7 @@ BENCHMARK(StartUp)->Unit(benchmark::kMillisecond);
 // With the shipped syllables repeated up to the argument's number of lines.
 void StartUpSyllables(benchmark::State &state)
 {
-    const TProgramFolder data;
+    const TShippedFolder data;
     if (!data.Ok() || !data.Write("py.txt", ManySyllables(int(state.range(0)))))
         return state.SkipWithError("cannot write the syllables");
     StartUps(state);
@@ -52,7 +52,7 @@ BENCHMARK(StartUpSyllables)->Arg(4000)->Arg(40000)->Arg(400000)->Unit(benchmark:
 // With a scheme of the argument's number of lines.
 void StartUpSchemeLines(benchmark::State &state)
 {
-    const TProgramFolder data;
+    const TShippedFolder data;
     if (!data.Ok() || !data.Write(kSchemeFile, LongScheme(int(state.range(0)))))
         return state.SkipWithError("cannot write the scheme");
     StartUps(state);
@@ -63,7 +63,7 @@ BENCHMARK(StartUpSchemeLines)->Arg(5000)->Arg(50000)->Unit(benchmark::kMilliseco
 // the one error the start-up shows.
 void StartUpOneLineScheme(benchmark::State &state)
 {
-    const TProgramFolder data;
+    const TShippedFolder data;
     if (!data.Ok() || !data.Write(kSchemeFile, AnsiString(1 << 20, '=')))
         return state.SkipWithError("cannot write the scheme");
     StartUps(state, Ansi("双拼方案“"));

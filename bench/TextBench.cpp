@@ -115,7 +115,7 @@ struct TStart
     double PeakMB = 0;
 };
 
-TStart StartWithText(const TProgramFolder &folder, const AnsiString &file)
+TStart StartWithText(const TShippedFolder &folder, const AnsiString &file)
 {
     folder.Write("Morvaunt.ini",
                  Ansi("[常规]\r\n已打开菜单=1\r\n练习内容=文章\r\n文章=") + file + "\r\n");
@@ -139,7 +139,7 @@ TStart StartWithText(const TProgramFolder &folder, const AnsiString &file)
 // The window with a 10 MB text of the shape against the short shipped text, turn about.
 void WindowWithLongText(benchmark::State &state)
 {
-    const TProgramFolder folder;
+    const TShippedFolder folder;
     QTemporaryDir dir;
     const QString longName = dir.filePath(QStringLiteral("long.txt"));
     const AnsiString text = Shape(int(state.range(0)));

@@ -66,53 +66,7 @@ void TStartedWindow::WaitForRecord() const
         store->Wait();
 }
 
-namespace {
-
-bool CopyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + "/" + QDir(from).relativeFilePath(source);
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
-
-const char *const kShippedData = MORVAUNT_DATA_DIR;
-
-} // namespace
-
 const char *const kSchemeFile = "双拼方案/鹤氏双拼.txt";
-
-TProgramFolder::TProgramFolder() : FDir(std::make_unique<QTemporaryDir>())
-{
-    FOk = FDir->isValid() && CopyTree(QString::fromUtf8(kShippedData), FDir->path());
-    FPreviousExe = Seam().ExeFileName;
-    Seam().ExeFileName = FromUnicode(FDir->path()) + "/Morvaunt";
-}
-
-TProgramFolder::~TProgramFolder()
-{
-    Seam().ExeFileName = FPreviousExe;
-}
-
-bool TProgramFolder::Write(const char *name, const AnsiString &bytes) const
-{
-    QFile file(FDir->path() + "/" + QString::fromUtf8(name));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-}
-
-AnsiString ShippedFile(const char *name)
-{
-    QFile file(QString::fromUtf8(kShippedData) + QString::fromUtf8(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return AnsiString();
-    const QByteArray bytes = file.readAll();
-    return AnsiString(bytes.constData(), size_t(bytes.size()));
-}
 
 namespace {
 
@@ -172,7 +126,7 @@ int main(int argc, char *argv[])
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     QApplication app(argc, argv);
 
-    const TProgramFolder folder;
+    const TShippedFolder folder;
     if (!folder.Ok()) {
         std::fprintf(stderr, "cannot lay out the program folder\n");
         return 1;

@@ -350,6 +350,8 @@ TEST(DrillEngine, HintModesLightTheNextKeyWhenItIsDue)
         TPrompt prompt = {{"zhuang", "vl"}};
     } rows[] = {
         {"at once", hmImmediate, {}, false, kV, false, TTimerStep::Stop},
+        {"at once: the next syllable lit", hmImmediate, {{TypeKeys, "vl"}}, false, kQ, false,
+         TTimerStep::Stop, {{"zhuang", "vl"}, {"qiu", "qq"}}},
         {"delayed: nothing at first", hmDelayed, {}, false, -1, false, TTimerStep::Start},
         {"delayed: the first key at the tick", hmDelayed, {}, true, kV, false, TTimerStep::Keep},
         {"delayed: the typed key stays lit", hmDelayed, {{TypeKeys, "v"}}, false, kV, false,
@@ -358,7 +360,17 @@ TEST(DrillEngine, HintModesLightTheNextKeyWhenItIsDue)
          TTimerStep::Keep},
         {"delayed: lit at once after a wrong key", hmDelayed, {{TypeKeys, "x"}}, false, kV, false,
          TTimerStep::Stop},
+        {"delayed: lit at once after a wrong second key", hmDelayed, {{TypeKeys, "vx"}}, false,
+         kL, true, TTimerStep::Stop},
+        {"delayed: a wrong key lights the rest of the syllable", hmDelayed, {{TypeKeys, "xv"}},
+         false, kL, true, TTimerStep::Stop},
         {"after a miss: nothing at first", hmAfterMiss, {}, false, -1, false, TTimerStep::Stop},
+        {"after a miss: the typed key stays lit", hmAfterMiss, {{TypeKeys, "v"}}, false, kV, false,
+         TTimerStep::Stop},
+        {"after a miss: lit after a wrong first key", hmAfterMiss, {{TypeKeys, "x"}}, false, kV,
+         false, TTimerStep::Stop},
+        {"after a miss: then the second key too", hmAfterMiss, {{TypeKeys, "xv"}}, false, kL, true,
+         TTimerStep::Stop},
         {"after a miss: lit after a wrong key", hmAfterMiss, {{TypeKeys, "vx"}}, false, kL, true,
          TTimerStep::Stop},
         // A wrong key of one syllable makes no key of the next due.

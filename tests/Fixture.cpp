@@ -22,62 +22,19 @@ void WriteBytes(const AnsiString &fileName, const AnsiString &bytes)
     ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
 }
 
-TAppFolder::TAppFolder()
-{
-    Seam().ExeFileName = Path() + "Morvaunt";
-}
-
-TAppFolder::~TAppFolder()
-{
-    Seam().ExeFileName.clear();
-}
-
-AnsiString TAppFolder::Path() const
-{
-    return FromUnicode(FDir.path()) + "/";
-}
-
 void TAppFolder::Write(const char *name, const AnsiString &bytes) const
 {
-    const QString path = FDir.filePath(QString::fromUtf8(name));
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
-    file.write(bytes.data(), qint64(bytes.size()));
-}
-
-void TAppFolder::Remove(const char *name) const
-{
-    QFile::remove(FDir.filePath(QString::fromUtf8(name)));
+    ASSERT_TRUE(TProgramFolder::Write(name, bytes)) << name;
 }
 
 void TAppFolder::Fifo(const char *name) const
 {
-    Remove(name);
-    const QString path = FDir.filePath(QString::fromUtf8(name));
-    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0) << path.toStdString();
+    ASSERT_TRUE(TProgramFolder::Fifo(name)) << name;
 }
 
 void TAppFolder::CopyShippedData() const
 {
-    const QDir data(QStringLiteral(MORVAUNT_DATA_DIR));
-    const QString schemes = QStringLiteral("双拼方案");
-    QDir(FDir.path()).mkpath(schemes);
-    for (const QString &name : {QStringLiteral("py.txt"), QStringLiteral("freq.txt"),
-                                QStringLiteral("key0.bmp"), QStringLiteral("key1.bmp")})
-        ASSERT_TRUE(QFile::copy(data.filePath(name), FDir.filePath(name))) << name.toStdString();
-    for (const QString &name : QDir(data.filePath(schemes)).entryList(QDir::Files))
-        ASSERT_TRUE(
-            QFile::copy(data.filePath(schemes + "/" + name), FDir.filePath(schemes + "/" + name)));
-}
-
-AnsiString TAppFolder::Settings() const
-{
-    QFile file(FDir.filePath(QStringLiteral("Morvaunt.ini")));
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    const QByteArray bytes = file.readAll();
-    return AnsiString(bytes.constData(), size_t(bytes.size()));
+    ASSERT_TRUE(TProgramFolder::CopyShippedData());
 }
 
 TSeamRecorder::TSeamRecorder()

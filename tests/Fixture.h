@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main.h"
+#include "support/ProgramFolder.h"
 #include "toolkit/Text.h"
 
 #include <QColor>
@@ -18,27 +19,15 @@ AnsiString TempName(const QTemporaryDir &dir, const char *name);
 // Writes bytes to a file as they are.
 void WriteBytes(const AnsiString &fileName, const AnsiString &bytes);
 
-// A program folder of the test's own: the executable's name points into it, and the test writes
-// the data files it needs there (or copies the shipped ones).
-class TAppFolder
+// A program folder of the test's own, whose steps fail the test when they do not work: the test
+// writes the data files it needs there (or copies the shipped ones).
+class TAppFolder : public TProgramFolder
 {
 public:
-    TAppFolder();
-    ~TAppFolder();
-    // The folder as program text, ending in a separator.
-    AnsiString Path() const;
-    // name is UTF-8 (it may name the scheme folder); bytes are written as they are.
     void Write(const char *name, const AnsiString &bytes) const;
-    void Remove(const char *name) const;
-    // Puts a named pipe in the file's place, which no one writes into.
+    void Remove(const char *name) const { TProgramFolder::Remove(name); }
     void Fifo(const char *name) const;
-    // "py.txt", "freq.txt", the scheme folder and both key faces, as they ship.
     void CopyShippedData() const;
-    // The settings file's bytes, or "<missing>".
-    AnsiString Settings() const;
-
-private:
-    QTemporaryDir FDir;
 };
 
 // Records what the program would otherwise show or sound, for the life of the object.

@@ -59,7 +59,8 @@ protected:
 using TLit = std::pair<int, bool>;
 const TLit kNone{-1, false};
 
-// What is lit at each step of a syllable, in each mode.
+// What is lit at each step of a syllable in the window, in each mode as the settings file gives it,
+// with the window's own timer (the drill's table of modes is the engine's test).
 TEST_F(THintModeTest, Sequences)
 {
     enum TStep { Keys, Delay };
@@ -75,10 +76,8 @@ TEST_F(THintModeTest, Sequences)
         {"default: second key after the first", nullptr, {{Keys, "v"}}, {kL, true}, 0},
         {"unknown value means at once", "随便", {}, {kV, false}, 0},
         {"at once", "立即", {}, {kV, false}, 0},
-        {"at once: next syllable lit", "立即", {{Keys, "vl"}}, {kV, false}, 0},
         {"delayed: nothing before the delay", "延时", {{Delay, "1999"}}, kNone, 0},
         {"delayed: first key after 2 s", "延时", {{Delay, "2000"}}, {kV, false}, 0},
-        {"delayed: wrong key lights at once", "延时", {{Keys, "x"}}, {kV, false}, 1},
         {"delayed: typed key stays lit after a right first key",
          "延时",
          {{Delay, "1500"}, {Keys, "v"}, {Delay, "1999"}},
@@ -89,12 +88,6 @@ TEST_F(THintModeTest, Sequences)
          {{Delay, "1500"}, {Keys, "v"}, {Delay, "2000"}},
          {kL, true},
          0},
-        {"delayed: wrong second key lights at once", "延时", {{Keys, "vx"}}, {kL, true}, 1},
-        {"delayed: a wrong key lights the rest of the syllable",
-         "延时",
-         {{Keys, "xv"}},
-         {kL, true},
-         1},
         {"delayed: the next syllable starts unlit",
          "延时",
          {{Keys, "x"}, {Keys, "vl"}, {Delay, "1999"}},
@@ -116,10 +109,6 @@ TEST_F(THintModeTest, Sequences)
          {{Keys, "v"}, {Delay, "60000"}},
          {kV, false},
          0},
-        {"after a miss: wrong first key", "出错后", {{Keys, "x"}}, {kV, false}, 1},
-        {"after a miss: then the second key too", "出错后", {{Keys, "xv"}}, {kL, true}, 1},
-        {"after a miss: wrong second key", "出错后", {{Keys, "vx"}}, {kL, true}, 1},
-        {"after a miss: next syllable unlit again", "出错后", {{Keys, "xvl"}}, kNone, 1},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);

@@ -148,6 +148,7 @@ void TfrmMain::FormClose()
     // What the record could not keep is told in a box now: the window is going.
     FClosing = true;
     Trainer.Close();
+    Settings.reset();
 }
 
 void TfrmMain::FormFirstPaint()

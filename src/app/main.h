@@ -17,7 +17,7 @@ public:
     TfrmMain();
     ~TfrmMain() override;
 
-    std::unique_ptr<TSettings> Settings; // from the window's start-up on
+    std::unique_ptr<TSettings> Settings; // from the window's start-up to its close
     TTrainer Trainer;
     std::unique_ptr<TKB> KB;            // the keyboard picture's keys, from start-up on
 

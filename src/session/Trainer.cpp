@@ -91,6 +91,8 @@ void TTrainer::Close()
     FStarted = false;
     // A failed write is raised, and the window closes all the same: only the name is lost.
     Keep(settings::kScheme, FSchemeChoice);
+    Settings = nullptr;
+    FAsker.Practice().SetSettings(nullptr);
 }
 
 const TView &TTrainer::Type(const AnsiString &box)

@@ -38,7 +38,7 @@ public:
     // The record is opened once the window is on the screen.
     void OpenRecord();
     // The window closes: the record finishes its writes, and the place in the text and the scheme
-    // chosen are kept.
+    // chosen are kept; the settings file is not used after.
     void Close();
 
     const TView &Type(const AnsiString &box);

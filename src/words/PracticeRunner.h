@@ -27,6 +27,12 @@ public:
     // The kind and the text kept in the settings file (which may be null, and outlives the
     // runner); reads nothing else.
     void Load(TSettings *settings);
+    // Where choices and the place in the text are kept from now on; null: nowhere.
+    void SetSettings(TSettings *settings)
+    {
+        FSettings = settings;
+        Text.SetSettings(settings);
+    }
     // The learner chose kind: kept when it differs from the file.
     void Choose(TPracticeKind kind);
     // The learner chose a text file: the text is practised from now on, from its start. A text

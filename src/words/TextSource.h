@@ -25,6 +25,8 @@ public:
     // The text chosen and the place in it, as the settings file keeps them. The settings (which
     // may be null) outlive the source.
     void Load(TSettings *settings);
+    // Where the place is kept from now on; null: nowhere.
+    void SetSettings(TSettings *settings) { FSettings = settings; }
     // The learner chose a text file: its name is kept and it is practised from its start. A text
     // that cannot be used is told, and the one in use stays.
     bool Open(const AnsiString &fileName);
