@@ -174,11 +174,12 @@ TStatusLabel::TStatusLabel(TForm &owner) : TControl(new TStatusWidget(owner.Hand
 
 AnsiString TStatusLabel::Caption() const
 {
-    return FromUnicode(Widget(FWidget)->Text());
+    return FCaption;
 }
 
 void TStatusLabel::SetCaption(const AnsiString &caption)
 {
+    FCaption = caption;
     Widget(FWidget)->SetText(ToUnicode(caption));
     FSizeDue = true;
     if (!FWidget->isHidden())
@@ -187,7 +188,7 @@ void TStatusLabel::SetCaption(const AnsiString &caption)
 
 void TStatusLabel::ShowAt(const AnsiString &caption, int right, int top)
 {
-    if (caption == Caption() && Visible() == !caption.empty())
+    if (caption == FCaption && Visible() == !caption.empty())
         return;
     SetCaption(caption);
     SetBounds(right - Width(), top, Width(), Height());

@@ -15,4 +15,8 @@ public:
     // Shows caption with its right edge at right and its top at top; hidden while it is empty.
     // Nothing is laid out again when it shows so already.
     void ShowAt(const AnsiString &caption, int right, int top);
+
+private:
+    // As set, so that a keystroke that leaves it as it is compares bytes, not a conversion.
+    AnsiString FCaption;
 };
