@@ -33,12 +33,16 @@ QImage Opaque(const QImage &image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// Qt's own label with the caption, in the font and place of the status label.
-std::unique_ptr<QLabel> QtLabel(const TStatusLabel &status, const AnsiString &caption)
+// Qt's own label with the caption, in the font and place of the status label; the status label
+// draws its glyphs unhinted.
+std::unique_ptr<QLabel> QtLabel(const TStatusLabel &status, const AnsiString &caption,
+                                QFont::HintingPreference hinting = QFont::PreferNoHinting)
 {
     auto qt = std::make_unique<QLabel>(status.Handle()->parentWidget());
     qt->setTextFormat(Qt::PlainText);
-    qt->setFont(status.Handle()->font());
+    QFont font = status.Handle()->font();
+    font.setHintingPreference(hinting);
+    qt->setFont(font);
     qt->setText(ToUnicode(caption));
     qt->setGeometry(status.Handle()->geometry());
     return qt;
@@ -57,6 +61,9 @@ TEST(StatusLabel, DrawsItsCaptionAsALabelDoes)
         const QSize size(status.Width(), status.Height());
         const auto qt = QtLabel(status, caption);
         EXPECT_EQ(size, qt->sizeHint()) << Shown(caption);
+        // Unhinted glyphs take the room hinted ones take: nothing around the status line moves.
+        EXPECT_EQ(size, QtLabel(status, caption, QFont::PreferDefaultHinting)->sizeHint())
+            << Shown(caption);
         EXPECT_EQ(status.Handle()->grab().toImage(), qt->grab().toImage()) << Shown(caption);
         // In higher bounds it is centred vertically, as a label is.
         status.SetBounds(3, 4, size.width() + 9, size.height() + 7);

@@ -137,7 +137,12 @@ private:
 
     std::shared_ptr<QTextLayout> LaidOut(const QString &text) const
     {
-        auto layout = std::make_shared<QTextLayout>(text, QFont(font(), this));
+        // Unhinted: the light hinting of the desktop's default has FreeType's auto-hinter measure
+        // some forty Chinese glyphs of the face before it draws one, megabytes of the font file
+        // read at every start for the status line's first words. The advances are the same.
+        QFont unhinted(font(), this);
+        unhinted.setHintingPreference(QFont::PreferNoHinting);
+        auto layout = std::make_shared<QTextLayout>(text, unhinted);
         LayOutLabelLine(*layout, Qt::LeftToRight);
         return layout;
     }
