@@ -14,7 +14,9 @@ int main(int argc, char *argv[])
     window.setFixedSize(754, 395);
     QLabel label(QStringLiteral("qiu"), &window);
     label.setFont(QFont(QStringLiteral("Arial"), 35, QFont::Bold));
-    label.setGeometry(24, 16, 50, 41);
+    label.move(24, 16);
+    // The size of its text, as the trainer's labels take it: "qiu" whole, not cut at 50 pixels.
+    label.adjustSize();
     QLineEdit edit(&window);
     edit.setFont(QFont(QStringLiteral("Arial"), 35, QFont::Bold));
     edit.setGeometry(24, 72, 120, 49);
