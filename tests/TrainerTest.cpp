@@ -1,8 +1,8 @@
 // The session without a window: events in, views out.
 #include "Fixture.h"
 
-#include "session/Trainer.h"
 #include "core/Settings.h"
+#include "session/Trainer.h"
 #include "toolkit/Seam.h"
 
 #include <gtest/gtest.h>
@@ -175,7 +175,8 @@ TEST_F(TTrainerTest, AMissingFrequencyTableIsToldOnceAndTheDrillGoesOn)
 // file means it writes nothing, another is written at once, and the scheme at close.
 TEST_F(TTrainerTest, ChoicesAreKeptOnlyWhenTheyChange)
 {
-    const AnsiString start = Ansi("[常规]\r\n提示方式=") + Ansi(kHintModeNames[hmImmediate]) + "\r\n";
+    const AnsiString start =
+        Ansi("[常规]\r\n提示方式=") + Ansi(kHintModeNames[hmImmediate]) + "\r\n";
     Start(start);
     trainer.SetHintMode(hmImmediate);
     trainer.ChoosePick(TPickMode::Random);
@@ -191,4 +192,69 @@ TEST_F(TTrainerTest, ChoicesAreKeptOnlyWhenTheyChange)
                                      Ansi("\r\n显示汉字=1\r\n"));
     trainer.Close();
     EXPECT_NE(folder.Settings().find(Ansi("编码方案=鹤氏双拼")), AnsiString::npos);
+}
+
+// In each practice a wrong key beeps and leaves the prompt where it is, and the right keys type it
+// through, a syllable at a time, to the next prompt of the same practice. In a text the syllables
+// typed reach the text's place, which the close keeps.
+class TTypedThroughTest : public TTrainerTest
+{
+protected:
+    // settings: the settings file (UTF-8), where 短文.txt stands for the test's copy of it;
+    // place: what the file says of 文章位置 after one syllable of the next prompt and a close.
+    void Check(const char *settings, TPracticeKind kind, const char *place)
+    {
+        AnsiString bytes = Ansi(settings);
+        const AnsiString text = Ansi("短文.txt");
+        const size_t at = bytes.find(text);
+        if (at != AnsiString::npos)
+            bytes.replace(at, text.size(), folder.Path() + text);
+        const TView &view = Start(bytes);
+        ASSERT_EQ(view.Kind, kind);
+        const int prompt = view.PromptId;
+        const size_t syllables = trainer.Drill().Prompt().size();
+        ASSERT_GE(syllables, 1u);
+
+        const char wrong = Expected()[0] == 'x' ? 'y' : 'x';
+        trainer.Type(AnsiString(1, wrong));
+        EXPECT_EQ(view.Beeps, 1);
+        EXPECT_EQ(view.PromptId, prompt);
+        EXPECT_EQ(view.CurrentCell, 0);
+
+        // Within the row each syllable typed moves the current cell on.
+        int cell = view.CurrentCell;
+        for (size_t i = 0; i < syllables; ++i) {
+            EXPECT_EQ(view.PromptId, prompt) << i;
+            trainer.Type(Expected());
+            EXPECT_EQ(view.Beeps, 0);
+            if (i + 1 < syllables) {
+                EXPECT_GT(view.CurrentCell, cell) << i;
+                cell = view.CurrentCell;
+            }
+        }
+        EXPECT_EQ(view.PromptId, prompt + 1);
+        EXPECT_EQ(view.Kind, kind);
+        trainer.Type(Expected());
+        trainer.Close();
+        if (place)
+            EXPECT_NE(folder.Settings().find(Ansi(place)), AnsiString::npos) << folder.Settings();
+        else
+            EXPECT_EQ(folder.Settings().find(Ansi("文章位置")), AnsiString::npos);
+        EXPECT_TRUE(notices.empty());
+    }
+};
+
+TEST_F(TTypedThroughTest, Syllables)
+{
+    Check("[常规]\r\n", TPracticeKind::Syllables, nullptr);
+}
+
+TEST_F(TTypedThroughTest, Words)
+{
+    Check("[常规]\r\n练习内容=词语\r\n", TPracticeKind::Words, nullptr);
+}
+
+TEST_F(TTypedThroughTest, TextKeepsThePlaceTyped)
+{
+    Check("[常规]\r\n练习内容=文章\r\n文章=短文.txt\r\n", TPracticeKind::Text, "文章位置=1:1");
 }
