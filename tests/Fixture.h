@@ -25,7 +25,6 @@ class TAppFolder : public TProgramFolder
 {
 public:
     void Write(const char *name, const AnsiString &bytes) const;
-    void Remove(const char *name) const { TProgramFolder::Remove(name); }
     void Fifo(const char *name) const;
     void CopyShippedData() const;
 };

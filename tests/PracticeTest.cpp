@@ -436,8 +436,11 @@ protected:
     }
     AnsiString FirstSyllables(TPracticeRunner &runner)
     {
+        TPromptSource *source = runner.Source();
+        if (!source)
+            return "<syllables>";
         AnsiString text;
-        for (const TPromptSyllable &s : runner.Next(context).Prompt)
+        for (const TPromptSyllable &s : source->Next(context).Prompt)
             text += s.Syllable + " ";
         return text;
     }
@@ -626,10 +629,10 @@ TEST_F(TPracticeRunnerTest, ABrokenWordTableIsToldOnceAndSyllablesArePractised)
         std::vector<AnsiString> told;
         runner.OnNotice = [&told](const AnsiString &message) { told.push_back(message); };
         runner.Choose(TPracticeKind::Words);
-        EXPECT_TRUE(runner.Next(context).Prompt.empty());
+        EXPECT_TRUE(runner.Source()->Next(context).Prompt.empty());
         EXPECT_EQ(runner.Kind(), TPracticeKind::Syllables);
         runner.Choose(TPracticeKind::Text);
-        EXPECT_TRUE(runner.Next(context).Prompt.empty());
+        EXPECT_TRUE(runner.Source()->Next(context).Prompt.empty());
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(Ansi("words.txt")), AnsiString::npos);
         EXPECT_NE(told[0].find(Ansi("改为练习音节")), AnsiString::npos);

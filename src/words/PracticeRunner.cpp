@@ -69,9 +69,3 @@ TPromptSource *TPracticeRunner::Source()
         return nullptr;
     }
 }
-
-TPracticeItem TPracticeRunner::Next(const TPracticeContext &context)
-{
-    TPromptSource *source = Source();
-    return source ? source->Next(context) : TPracticeItem();
-}

@@ -41,11 +41,9 @@ public:
     // The scheme changed: the words are chosen again by its codes.
     void SchemeChanged() { Words.SchemeChanged(); }
 
-    // The source of the kind chosen; null for syllables.
+    // The source of the kind chosen; null for syllables. Its item has no prompt when the words or
+    // the text cannot be had (told once: a broken word table ends the practice in syllables).
     TPromptSource *Source();
-    // The next word or part of the text; an item without a prompt when the words or the text
-    // cannot be had (told once: a broken word table ends the practice in syllables).
-    TPracticeItem Next(const TPracticeContext &context);
 
 private:
     void Tell(const AnsiString &message);
