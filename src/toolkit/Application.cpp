@@ -13,6 +13,7 @@
 
 #ifdef MORVAUNT_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <future>
 #include <system_error>
@@ -59,6 +60,9 @@ namespace {
 QApplication *StartApplication(int &argc, char **argv)
 {
 #ifdef MORVAUNT_FONTCONFIG
+    // One heap for all threads: fontconfig's many short-lived blocks, freed on the thread, would
+    // otherwise hold a heap of their own (some 200 KB) that the window's blocks never reuse.
+    mallopt(M_ARENA_MAX, 1);
     std::future<FcBool> fontconfig;
     try {
         fontconfig = std::async(std::launch::async, FcInit);
