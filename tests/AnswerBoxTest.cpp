@@ -33,14 +33,13 @@ AnsiString PlainFace(const QColor &colour)
     return AnsiString(bytes.constData(), size_t(bytes.size()));
 }
 
-const char *const kScheme = "zh=v\r\nuang=l\r\niu=q\r\n两=l\r\n追=v\r\n秋=q\r\n";
-const int kL = 11, kV = 21;
+const char *const kBoxScheme = "zh=v\r\nuang=l\r\niu=q\r\n两=l\r\n追=v\r\n秋=q\r\n";
 
 // The answer box in a window whose key faces are plain colours, so a lit key is seen in its pixels.
 class TAnswerBoxTest : public TWindowTest
 {
 protected:
-    void Start(const AnsiString &syllables, const char *scheme = kScheme)
+    void Start(const AnsiString &syllables, const char *scheme = kBoxScheme)
     {
         folder.Write("py.txt", syllables);
         folder.Write("双拼方案/鹤氏双拼.txt", Ansi(scheme));

@@ -11,9 +11,9 @@
 
 namespace {
 
-const char kScheme[] = "zh=v\r\nch=i\r\nsh=u\r\nuang=l\r\niu=q\r\ne=e\r\ni=i\r\n"
-                       "两个字=l\r\n追=v\r\n秋=q\r\n吃=i\r\n书=u\r\n鹅=e\r\n";
-const char kTable[] =
+const char kCharactersScheme[] = "zh=v\r\nch=i\r\nsh=u\r\nuang=l\r\niu=q\r\ne=e\r\ni=i\r\n"
+                                 "两个字=l\r\n追=v\r\n秋=q\r\n吃=i\r\n书=u\r\n鹅=e\r\n";
+const char kCharacterTable[] =
     "de=900=的地\r\nqi=60=起其\r\nqiu=40=求秋\r\nzhuang=9=装状\r\nchuang=9=床创\r\nshuang=9=\r\n";
 
 class TCharactersTest : public TWindowTest
@@ -28,8 +28,8 @@ protected:
             folder.CopyShippedData();
         copied = true;
         folder.Write("py.txt", AnsiString(syllable) + "\r\n");
-        folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kScheme));
-        folder.Write("freq.txt", Ansi(kTable));
+        folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kCharactersScheme));
+        folder.Write("freq.txt", Ansi(kCharacterTable));
         if (settings)
             folder.Write("Morvaunt.ini", Ansi(settings));
         StartWindow();
@@ -145,7 +145,7 @@ TEST_F(TCharactersTest, MissingTableShowsNothingWithOneMessage)
     folder.CopyShippedData();
     copied = true;
     folder.Write("py.txt", "qiu\r\nzhuang\r\n");
-    folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kScheme));
+    folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kCharactersScheme));
     folder.Write("Morvaunt.ini", Ansi("[常规]\r\n显示汉字=1\r\n只看汉字=1\r\n"));
     folder.Remove("freq.txt");
     StartWindow();

@@ -1,4 +1,5 @@
 #include "core/Drill.h"
+#include "Fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace {
-
-const int kV = 21, kL = 11, kQ = 16, kU = 20;
 
 // An answer box as the window has it: two characters at most; typing and pasting insert at the
 // caret, Backspace deletes before it, Home moves it to the start. Each change goes to the drill,

@@ -60,8 +60,6 @@ protected:
     }
 };
 
-const int kV = 21, kL = 11;
-
 } // namespace
 
 TEST_F(TDrillTest, SplitsEachSyllableAndLooksItsPartsUp)

@@ -36,8 +36,8 @@ std::ostream &operator<<(std::ostream &out, const TBoxState &state)
 }
 
 // A key as the window system delivers it: first asked for as a shortcut, then pressed, released.
-TBoxState Press(QLineEdit *box, int &changes, int key, Qt::KeyboardModifiers modifiers,
-                const QString &text)
+TBoxState PressIn(QLineEdit *box, int &changes, int key, Qt::KeyboardModifiers modifiers,
+                  const QString &text)
 {
     QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
     override.ignore();
@@ -97,8 +97,8 @@ TEST(Edit, TakesEveryKeyAsQtsLineEditDoes)
         {Qt::Key_Z, ctrl, "\x1a"},
     };
     for (const auto &key : keys) {
-        const TBoxState ours = Press(box, changes, key.Key, key.Modifiers, key.Text);
-        const TBoxState theirs = Press(&qt, qtChanges, key.Key, key.Modifiers, key.Text);
+        const TBoxState ours = PressIn(box, changes, key.Key, key.Modifiers, key.Text);
+        const TBoxState theirs = PressIn(&qt, qtChanges, key.Key, key.Modifiers, key.Text);
         EXPECT_EQ(ours, theirs) << "key " << std::hex << key.Key << " modifiers "
                                 << key.Modifiers.toInt();
     }

@@ -1,4 +1,5 @@
 #include "toolkit/Files.h"
+#include "Fixture.h"
 #include "toolkit/Exceptions.h"
 
 #include <QFile>
@@ -9,11 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-AnsiString TempName(const QTemporaryDir &dir, const char *name)
-{
-    return FromUnicode(dir.filePath(QString::fromUtf8(name)));
-}
 
 AnsiString OpenError(const AnsiString &fileName)
 {

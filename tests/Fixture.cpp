@@ -2,11 +2,13 @@
 
 #include "toolkit/Dialogs.h"
 #include "toolkit/Seam.h"
+#include "toolkit/StringList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QStringEncoder>
 
 #include <sys/stat.h>
 
@@ -20,6 +22,20 @@ void WriteBytes(const AnsiString &fileName, const AnsiString &bytes)
     QFile file(ToUnicode(fileName));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+}
+
+std::vector<AnsiString> Items(const TStringList &list)
+{
+    std::vector<AnsiString> items;
+    for (int i = 0; i < list.Count(); ++i)
+        items.push_back(list[i]);
+    return items;
+}
+
+std::string Gbk(const char *utf8)
+{
+    QStringEncoder gbk("GBK");
+    return QByteArray(gbk.encode(QString::fromUtf8(utf8))).toStdString();
 }
 
 void TAppFolder::Write(const char *name, const AnsiString &bytes) const

@@ -10,14 +10,23 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QLineEdit;
+class TStringList;
+
+// Key slots of the letters the tests type (a = 0 to z = 25).
+constexpr int kL = 11, kQ = 16, kU = 20, kV = 21;
 
 // A file name in dir, as program text.
 AnsiString TempName(const QTemporaryDir &dir, const char *name);
 // Writes bytes to a file as they are.
 void WriteBytes(const AnsiString &fileName, const AnsiString &bytes);
+// A list's items, in order.
+std::vector<AnsiString> Items(const TStringList &list);
+// A UTF-8 text in GBK bytes.
+std::string Gbk(const char *utf8);
 
 // A program folder of the test's own, whose steps fail the test when they do not work: the test
 // writes the data files it needs there (or copies the shipped ones).

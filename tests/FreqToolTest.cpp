@@ -1,3 +1,4 @@
+#include "Fixture.h"
 #include "FreqTable.h"
 #include "pick/Frequency.h"
 #include "toolkit/StringList.h"
@@ -28,12 +29,6 @@ const char kUnihanExcerpt[] = "# Unihan_Readings.txt\n"
                               "U+55EF\tkHanyuPinlu\tń(48) ňg(48)\n"
                               "U+611B\tkHanyuPinlu\tài(1800)\n"
                               "U+7231\tkHanyuPinlu\tài(1800)\n";
-
-std::string Gbk(const char *utf8)
-{
-    QStringEncoder gbk("GBK");
-    return QByteArray(gbk.encode(QString::fromUtf8(utf8))).toStdString();
-}
 
 // A line of a table as the tool should give it.
 struct TRow

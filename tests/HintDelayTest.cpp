@@ -9,10 +9,8 @@
 
 namespace {
 
-const int kV = 21, kL = 11;
-
 // zhuang, the only syllable, is typed v then l.
-const char *const kScheme = "zh=v\r\nuang=l\r\n两=l\r\n追=v\r\n";
+const char *const kZhuangScheme = "zh=v\r\nuang=l\r\n两=l\r\n追=v\r\n";
 
 // The window on its timers' clock, as the learner meets the hint's delay.
 class THintDelayTest : public TWindowTest
@@ -24,7 +22,7 @@ protected:
             folder.CopyShippedData();
         copied = true;
         folder.Write("py.txt", "zhuang\r\n");
-        folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kScheme));
+        folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kZhuangScheme));
         folder.Write("Morvaunt.ini", Ansi("[常规]\r\n提示方式=") + Ansi(mode) + "\r\n");
         Seam().Clock = [this] { return now; };
         StartWindow();

@@ -9,10 +9,8 @@
 
 namespace {
 
-const int kV = 21, kL = 11, kQ = 16;
-
 // zhuang is typed v then l; qiu q then q.
-const char *const kScheme = "zh=v\r\niu=q\r\nuang=l\r\n两=l\r\n追=v\r\n秋=q\r\n";
+const char *const kHintScheme = "zh=v\r\niu=q\r\nuang=l\r\n两=l\r\n追=v\r\n秋=q\r\n";
 
 class THintModeTest : public TWindowTest
 {
@@ -25,7 +23,7 @@ protected:
         FCopied = true;
         folder.Remove("Morvaunt.ini");
         folder.Write("py.txt", syllables);
-        folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kScheme));
+        folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kHintScheme));
         if (mode)
             folder.Write("Morvaunt.ini", Ansi("[常规]\r\n提示方式=") + Ansi(mode) + "\r\n");
         Seam().Clock = [this] { return FNow; };

@@ -14,8 +14,8 @@
 namespace {
 
 // Three answerable syllables under a small scheme.
-const char kScheme[] = "sh=u\r\nch=i\r\niu=q\r\nu=u\r\nao=c\r\n秋=q\r\n书=u\r\n超=c\r\n";
-const char kSyllables[] = "qiu\r\nshu\r\nchao\r\n";
+const char kPickScheme[] = "sh=u\r\nch=i\r\niu=q\r\nu=u\r\nao=c\r\n秋=q\r\n书=u\r\n超=c\r\n";
+const char kPickSyllables[] = "qiu\r\nshu\r\nchao\r\n";
 
 class TPickWindowTest : public TWindowTest
 {
@@ -25,8 +25,8 @@ protected:
         if (!copied)
             folder.CopyShippedData();
         copied = true;
-        folder.Write("py.txt", kSyllables);
-        folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kScheme));
+        folder.Write("py.txt", kPickSyllables);
+        folder.Write("双拼方案/鹤氏双拼.txt", Ansi(kPickScheme));
         if (settings)
             folder.Write("Morvaunt.ini", Ansi(settings));
     }

@@ -21,8 +21,9 @@
 
 namespace {
 
-const char kWords[] = "我=wo=900\r\n们=men=800\r\n中=zhong=700\r\n国=guo=600\r\n人=ren=500\r\n"
-                      "我们=wo men=1000\r\n中国=zhong guo=100\r\n中国人=zhong guo ren=10\r\n";
+const char kWindowWords[] =
+    "我=wo=900\r\n们=men=800\r\n中=zhong=700\r\n国=guo=600\r\n人=ren=500\r\n"
+    "我们=wo men=1000\r\n中国=zhong guo=100\r\n中国人=zhong guo ren=10\r\n";
 
 class TPracticeWindowTest : public TWindowTest
 {
@@ -30,7 +31,7 @@ protected:
     void Prepare(const AnsiString &settings)
     {
         folder.CopyShippedData();
-        folder.Write("words.txt", Ansi(kWords));
+        folder.Write("words.txt", Ansi(kWindowWords));
         folder.Write("短文.txt", Ansi("我们中国人。"));
         if (!settings.empty())
             folder.Write("Morvaunt.ini", settings);

@@ -43,7 +43,7 @@ TStat Stat(int n, int m, double e, double t, int k)
 
 // A few syllables with the codes a scheme gives them: ia and ua share key X, iong and ong key S,
 // and er is found only without an initial.
-const std::vector<TSyllableCode> kSyllables = {
+const std::vector<TSyllableCode> kSyllableCodes = {
     {"ba", "ba"},  {"bang", "bh"}, {"pa", "pa"},    {"zhang", "vh"}, {"gua", "gx"},
     {"jia", "jx"}, {"dong", "ds"}, {"jiong", "js"}, {"a", "aa"},     {"ang", "ah"},
     {"er", "er"},  {"ba", "ba"},   {"m", "m"},
@@ -87,7 +87,7 @@ TEST(ProgressModel, ColoursRunFromRedThroughYellowToGreenAndPaleTowardsWhite)
 
 TEST(ProgressModel, GridHasARowPerInitialAndFinalsGroupedByTheirKey)
 {
-    const TProgress progress = BuildProgress(kSyllables, TSchemeRecord(), {}, {}, "2026-12-16");
+    const TProgress progress = BuildProgress(kSyllableCodes, TSchemeRecord(), {}, {}, "2026-12-16");
     const TGrid &grid = progress.Grid;
 
     const std::vector<AnsiString> rows = {"b",  "p", "m", "f", "d", "t", "n",  "l",
@@ -127,7 +127,7 @@ TEST(ProgressModel, CellsShowConfidencePaleWhenThinAndOutlinedWhenNeverSeen)
     record.Finals["a"] = Stat(2, 0, 0, 500, 2);
     record.Confusions = {{"bang", 'h', 'g', 2}, {"bang", 'b', 'p', 1}, {"ba", 'a', 's', 3}};
     const std::map<AnsiString, int> medians = {{"bang", 800}, {"ba", 1001}};
-    const TGrid grid = BuildProgress(kSyllables, record, medians, {}, "2026-12-16").Grid;
+    const TGrid grid = BuildProgress(kSyllableCodes, record, medians, {}, "2026-12-16").Grid;
 
     const TCell &bang = CellOf(grid, "bang");
     EXPECT_DOUBLE_EQ(bang.Confidence, Confidence(record.Syllables["bang"], record.Initials["b"],
@@ -155,7 +155,7 @@ TEST(ProgressModel, CellsShowConfidencePaleWhenThinAndOutlinedWhenNeverSeen)
     // Answered, but with no usable time: no time to show.
     record.Syllables["zhang"] = Stat(4, 4, 1, 0, 0);
     EXPECT_EQ(
-        CellOf(BuildProgress(kSyllables, record, medians, {}, "2026-12-16").Grid, "zhang").Tip,
+        CellOf(BuildProgress(kSyllableCodes, record, medians, {}, "2026-12-16").Grid, "zhang").Tip,
         Ansi("zhang  VH\n答题 4 次，出错 4 次（100%）\n用时：没有可用的计时"));
 
     // Heads: by the part's own confidence, pale while it has fewer than three answers, no colour
@@ -173,7 +173,7 @@ TEST(ProgressModel, ASyllableAnsweredThreeTimesIsNoLongerPale)
     for (const int n : {2, 3}) {
         TSchemeRecord record;
         record.Syllables["ba"] = Stat(n, 0, 0, 500, n);
-        const TGrid grid = BuildProgress(kSyllables, record, {}, {}, "2026-12-16").Grid;
+        const TGrid grid = BuildProgress(kSyllableCodes, record, {}, {}, "2026-12-16").Grid;
         const TCell &ba = CellOf(grid, "ba");
         EXPECT_EQ(ba.Pale, n < 3) << n;
         const TColor colour = ConfidenceColor(ba.Confidence);
@@ -204,7 +204,7 @@ TEST(ProgressModel, AConfusionMadeTwiceCountsTwoInTheTipAndInStats)
     TSchemeRecord record;
     AnsiString error;
     ASSERT_TRUE(ReadRecord(db, Ansi("鹤氏双拼"), record, error)) << error;
-    const TGrid grid = BuildProgress(kSyllables, record, {}, {}, "2026-12-16").Grid;
+    const TGrid grid = BuildProgress(kSyllableCodes, record, {}, {}, "2026-12-16").Grid;
     const AnsiString &tip = CellOf(grid, "zhang").Tip;
     EXPECT_NE(tip.find(Ansi("答题 2 次，出错 2 次")), AnsiString::npos) << tip;
     EXPECT_NE(tip.find(Ansi("常把 H 按成 G（2 次）")), AnsiString::npos) << tip;
@@ -224,7 +224,7 @@ TEST(ProgressModel, GroupsAndTheWeakestEight)
     record.Syllables["gua"] = Stat(1, 1, 1, 0, 0);
     record.Syllables["jia"] = Stat(2, 1, 0.5, 800, 1);
     record.Syllables["dong"] = Stat(3, 3, 1, 0, 0); // as sure as gua, as often missed, more answers
-    const TProgress progress = BuildProgress(kSyllables, record, {}, {}, "2026-12-16");
+    const TProgress progress = BuildProgress(kSyllableCodes, record, {}, {}, "2026-12-16");
 
     // Eleven syllables can be drilled ("ba" is listed twice, "m" has no code).
     EXPECT_EQ(progress.Groups.Mastered, 2);
@@ -261,7 +261,7 @@ TEST(ProgressModel, KeysAreTintedByTheirMissShare)
     TSchemeRecord record;
     record.Keys["h"] = Stat(10, 3, 0.3, 500, 7);
     record.Keys["b"] = Stat(4, 0, 0, 400, 4);
-    const TProgress progress = BuildProgress(kSyllables, record, {}, {}, "2026-12-16");
+    const TProgress progress = BuildProgress(kSyllableCodes, record, {}, {}, "2026-12-16");
 
     const TKeyHeat &h = progress.Keys[7];
     EXPECT_EQ(h.Answers, 10);
@@ -273,7 +273,8 @@ TEST(ProgressModel, KeysAreTintedByTheirMissShare)
     EXPECT_EQ(progress.Keys[0].Answers, 0);
 
     record.Keys[";"] = Stat(4, 1, 0.25, 500, 3);
-    const TKeyHeat &semicolon = BuildProgress(kSyllables, record, {}, {}, "2026-12-16").Keys[26];
+    const TKeyHeat &semicolon =
+        BuildProgress(kSyllableCodes, record, {}, {}, "2026-12-16").Keys[26];
     EXPECT_EQ(semicolon.Answers, 4);
     EXPECT_DOUBLE_EQ(semicolon.Share, 0.25);
 }
@@ -288,7 +289,7 @@ TEST(ProgressModel, ChartHasTheLastThirtyDaysWithGapsWhereNothingWasAnswered)
     const std::map<AnsiString, int> medians = {
         {"2026-11-16", 900}, {"2026-11-17", 2100}, {"2026-12-16", 1000}};
     const std::vector<TDayPoint> days =
-        BuildProgress(kSyllables, record, {}, medians, "2026-12-16").Days;
+        BuildProgress(kSyllableCodes, record, {}, medians, "2026-12-16").Days;
 
     ASSERT_EQ(days.size(), 30u);
     EXPECT_EQ(days.front().Day, "2026-11-17");
@@ -307,7 +308,7 @@ TEST(ProgressModel, ChartHasTheLastThirtyDaysWithGapsWhereNothingWasAnswered)
     EXPECT_DOUBLE_EQ(days.back().MedianMs, 1000);
 
     // Across the turn of a month and a year.
-    EXPECT_EQ(BuildProgress(kSyllables, record, {}, {}, "2027-01-01").Days.front().Day,
+    EXPECT_EQ(BuildProgress(kSyllableCodes, record, {}, {}, "2027-01-01").Days.front().Day,
               "2026-12-03");
 }
 
@@ -317,8 +318,8 @@ namespace {
 const long long kToday = QDateTime(QDate(2026, 3, 10), QTime(12, 0)).toMSecsSinceEpoch();
 constexpr long long kDayMs = 24 * 3600 * 1000;
 
-TAttempt Answer(const char *syllable, const char *code, int g1, int g2, long long shown,
-                std::vector<TWrongKey> wrong = {}, const char *scheme = "鹤氏双拼")
+TAttempt ShownAnswer(const char *syllable, const char *code, int g1, int g2, long long shown,
+                     std::vector<TWrongKey> wrong = {}, const char *scheme = "鹤氏双拼")
 {
     TAttempt a;
     a.Scheme = Ansi(scheme);
@@ -360,12 +361,12 @@ protected:
         Seam().WallClock = [] { return kToday; };
         TRecordStore store(Db(), nullptr);
         for (int i = 0; i < 3; ++i)
-            store.Add(Answer("bang", "bh", 400, 400, kToday));
-        store.Add(Answer("bang", "bh", 500, 700, kToday, {{1, 'h', 'g'}}));
-        store.Add(Answer("ba", "ba", 600, 600, kToday - 2 * kDayMs));
-        store.Add(Answer("ba", "ba", 700, 800, kToday - 2 * kDayMs - 3600 * 1000));
-        store.Add(Answer("bang", "bh", 400, 400, kToday, {}, "自然码"));
-        store.Add(Answer("ba", "ba", 400, 400, kToday, {{0, 'b', 'n'}}, "自然码"));
+            store.Add(ShownAnswer("bang", "bh", 400, 400, kToday));
+        store.Add(ShownAnswer("bang", "bh", 500, 700, kToday, {{1, 'h', 'g'}}));
+        store.Add(ShownAnswer("ba", "ba", 600, 600, kToday - 2 * kDayMs));
+        store.Add(ShownAnswer("ba", "ba", 700, 800, kToday - 2 * kDayMs - 3600 * 1000));
+        store.Add(ShownAnswer("bang", "bh", 400, 400, kToday, {}, "自然码"));
+        store.Add(ShownAnswer("ba", "ba", 400, 400, kToday, {{0, 'b', 'n'}}, "自然码"));
         store.Wait();
         ASSERT_FALSE(store.Failed());
     }
@@ -525,8 +526,8 @@ TEST_F(TProgressWindowTest, TheSemicolonKeyIsOnTheMapOnlyWhereTheSchemeUsesIt)
     folder.Write("Morvaunt.ini", Ansi("[常规]\r\n编码方案=微软双拼\r\n"));
     {
         TRecordStore store(Db(), nullptr);
-        store.Add(Answer("xing", "x;", 400, 400, kToday, {{1, ';', 'l'}}, "微软双拼"));
-        store.Add(Answer("xing", "x;", 400, 400, kToday, {}, "微软双拼"));
+        store.Add(ShownAnswer("xing", "x;", 400, 400, kToday, {{1, ';', 'l'}}, "微软双拼"));
+        store.Add(ShownAnswer("xing", "x;", 400, 400, kToday, {}, "微软双拼"));
     }
     Open();
     EXPECT_EQ(window->Heat()->sizeHint().width(), lettersOnly + 30); // one key and a gap more

@@ -572,7 +572,7 @@ private:
     bool FGo = false;
 };
 
-std::vector<QVariantList> Syllables(const AnsiString &fileName)
+std::vector<QVariantList> RecordedSyllables(const AnsiString &fileName)
 {
     return Rows(fileName, "SELECT syllable FROM attempt ORDER BY id");
 }
@@ -610,7 +610,7 @@ TEST_F(TRecordTest, ALockHeldLongIsWaitedOutAndTheAnswersWrittenInOrder)
             EXPECT_TRUE(Has(messages[0], "暂时无法写入")) << messages[0];
             EXPECT_NE(messages[0].find(File()), AnsiString::npos);
             EXPECT_FALSE(Has(messages[0], "不会被记录"));
-            EXPECT_EQ(Syllables(File()).size(), 1u);
+            EXPECT_EQ(RecordedSyllables(File()).size(), 1u);
 
             ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
             other.close();
@@ -620,7 +620,8 @@ TEST_F(TRecordTest, ALockHeldLongIsWaitedOutAndTheAnswersWrittenInOrder)
     QSqlDatabase::removeDatabase("other");
     QCoreApplication::processEvents();
     EXPECT_EQ(messages.size(), 1u) << "nothing is lost";
-    EXPECT_EQ(Syllables(File()), (std::vector<QVariantList>{{"ba"}, {"qiu"}, {"zhuang"}, {"zhi"}}));
+    EXPECT_EQ(RecordedSyllables(File()),
+              (std::vector<QVariantList>{{"ba"}, {"qiu"}, {"zhuang"}, {"zhi"}}));
     EXPECT_EQ(ReadBack(File()).Draws, 4);
 }
 
@@ -665,7 +666,7 @@ TEST_F(TRecordTest, WhileAFaultLastsNoTryWaitsOnALockAndACloseCountsTheRest)
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(Has(messages[0], "暂时无法写入")) << messages[0];
     EXPECT_TRUE(Has(messages[1], "有 1 次答题")) << messages[1];
-    EXPECT_EQ(Syllables(File()).size(), 1u);
+    EXPECT_EQ(RecordedSyllables(File()).size(), 1u);
 }
 
 TEST_F(TRecordTest, AWriteThatFailsOnceIsWrittenOnTheNextTry)
@@ -685,7 +686,7 @@ TEST_F(TRecordTest, AWriteThatFailsOnceIsWrittenOnTheNextTry)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(Has(messages[0], "暂时无法写入"));
     EXPECT_TRUE(Has(messages[0], "磁盘已满"));
-    EXPECT_EQ(Syllables(File()), (std::vector<QVariantList>{{"qiu"}, {"ba"}}));
+    EXPECT_EQ(RecordedSyllables(File()), (std::vector<QVariantList>{{"qiu"}, {"ba"}}));
     EXPECT_EQ(pauses.WaitFor(1).size(), 1u) << "tried again once";
 }
 
@@ -739,7 +740,7 @@ TEST_F(TRecordTest, AFullDiskIsWaitedOutAndEveryAnswerWrittenInOrder)
             EXPECT_EQ(pauses.WaitFor(4).size(), 4u);
             store.Wait();
             EXPECT_FALSE(store.Failed()) << limit;
-            EXPECT_EQ(Syllables(File()).size(), 2u) << limit;
+            EXPECT_EQ(RecordedSyllables(File()).size(), 2u) << limit;
             fill(false);
             pauses.Go();
             for (int i = 0; i < 10; ++i) {
@@ -754,7 +755,7 @@ TEST_F(TRecordTest, AFullDiskIsWaitedOutAndEveryAnswerWrittenInOrder)
         QCoreApplication::processEvents();
         ASSERT_EQ(messages.size(), 1u) << limit << " nothing is lost";
         EXPECT_TRUE(Has(messages[0], "暂时无法写入")) << messages[0];
-        EXPECT_EQ(Syllables(File()), expected) << limit;
+        EXPECT_EQ(RecordedSyllables(File()), expected) << limit;
         EXPECT_EQ(ReadBack(File(), scheme.c_str()).Draws, 22) << limit;
     }
 }
@@ -806,7 +807,7 @@ TEST_F(TRecordTest, AFullFileSystemIsWaitedOutAndEveryAnswerWritten)
         QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    const std::vector<QVariantList> written = Syllables(db);
+    const std::vector<QVariantList> written = RecordedSyllables(db);
     umount2(point.constData(), MNT_DETACH);
     ASSERT_EQ(messages.size(), 1u) << "nothing is lost";
     EXPECT_TRUE(Has(messages[0], "暂时无法写入")) << messages[0];
@@ -853,7 +854,7 @@ TEST_F(TRecordTest, ThePauseStartsOverAfterAWriteGoesThrough)
         store.Add(Answer("ba", "ba", 500, 500));
         EXPECT_EQ(pauses.WaitFor(2), (std::vector<int>{250, 250}));
     }
-    EXPECT_EQ(Syllables(File()), (std::vector<QVariantList>{{"qiu"}, {"ba"}}));
+    EXPECT_EQ(RecordedSyllables(File()), (std::vector<QVariantList>{{"qiu"}, {"ba"}}));
 }
 
 // While a fault lasts, the answers wait up to the limit; the one beyond it is lost and counted,
@@ -908,7 +909,7 @@ TEST_F(TRecordTest, AnswersStillUnwrittenAtCloseAreCountedAsLost)
         EXPECT_TRUE(Has(messages[0], "暂时无法写入"));
         EXPECT_TRUE(Has(messages[1], row.count)) << messages[1];
         EXPECT_TRUE(Has(messages[1], "磁盘已满"));
-        EXPECT_EQ(Syllables(File()).size(), 0u);
+        EXPECT_EQ(RecordedSyllables(File()).size(), 0u);
     }
 }
 

@@ -8,8 +8,8 @@
 namespace {
 
 // Twenty syllables, so that the weak-first pick has others to show in between.
-const char *const kSyllables = "ba\r\nbo\r\nbi\r\nbu\r\npa\r\npo\r\npi\r\npu\r\nma\r\nmo\r\n"
-                               "mi\r\nmu\r\nfa\r\nfo\r\nfu\r\nda\r\nde\r\ndi\r\ndu\r\nta\r\n";
+const char *const kTwentySyllables = "ba\r\nbo\r\nbi\r\nbu\r\npa\r\npo\r\npi\r\npu\r\nma\r\nmo\r\n"
+                                     "mi\r\nmu\r\nfa\r\nfo\r\nfu\r\nda\r\nde\r\ndi\r\ndu\r\nta\r\n";
 
 // The window under 薄弱优先, answered as the learner types.
 class TRelearnWindowTest : public TWindowTest
@@ -20,7 +20,7 @@ protected:
         if (!copied)
             folder.CopyShippedData();
         copied = true;
-        folder.Write("py.txt", kSyllables);
+        folder.Write("py.txt", kTwentySyllables);
         folder.Write("Morvaunt.ini", Ansi("[常规]\r\n选题方式=薄弱优先\r\n"));
         StartWindow();
         ASSERT_TRUE(form->mnuWeakFirst.Checked());

@@ -20,22 +20,13 @@ namespace {
 using TLines = std::vector<AnsiString>;
 using TLabels = std::vector<AnsiString>; // all of them, by key slot
 
-AnsiString Join(const TLines &lines)
+AnsiString FileText(const TLines &lines)
 {
     AnsiString text;
     for (const AnsiString &line : lines)
         text += line + "\r\n";
     return text;
 }
-
-TLines Items(const TStringList &list)
-{
-    TLines items;
-    for (int i = 0; i < list.Count(); ++i)
-        items.push_back(list[i]);
-    return items;
-}
-
 
 // No label but the one given (key -1: none at all).
 TLabels OnlyLabel(int key, const AnsiString &label)
@@ -141,9 +132,9 @@ TEST_F(TSchemeTest, ShuffledLinesGiveTheSameTablesAsSortedOnes)
     labels[16] = Ansi("秋");
     labels[25] = Ansi("走");
     for (size_t i = 0; i < files.size(); ++i) {
-        SCOPED_TRACE("file " + std::to_string(i) + ":\n" + Join(files[i]));
+        SCOPED_TRACE("file " + std::to_string(i) + ":\n" + FileText(files[i]));
         ClearLabels();
-        Scheme("乱序", Join(files[i]));
+        Scheme("乱序", FileText(files[i]));
         ASSERT_EQ(Load(), "<no error>");
         EXPECT_EQ(Parts(), (TLines{"", "a", "ai", "an", "ang", "ch", "iu", "iu", "zh"}));
         EXPECT_EQ(Keys(), (TLines{"e", "a", "d", "j", "h", "i", "q", "w", "v"}));

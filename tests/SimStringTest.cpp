@@ -1,4 +1,5 @@
 #include "core/simString.h"
+#include "Fixture.h"
 #include "toolkit/StringList.h"
 #include "toolkit/Text.h"
 
@@ -16,14 +17,6 @@ using TFields = std::vector<AnsiString>;
 AnsiString Bytes(std::initializer_list<unsigned char> bytes)
 {
     return AnsiString(bytes.begin(), bytes.end());
-}
-
-TFields Items(const TStringList &list)
-{
-    TFields items;
-    for (int i = 0; i < list.Count(); ++i)
-        items.push_back(list[i]);
-    return items;
 }
 
 } // namespace

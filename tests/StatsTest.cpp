@@ -6,7 +6,7 @@
 
 namespace {
 
-TStat Stat(int n, double e, double t)
+TStat Averages(int n, double e, double t)
 {
     TStat s;
     s.n = n;
@@ -30,9 +30,9 @@ TEST(StatsTest, SpeedIsLinearBetweenFluentAndStuck)
 TEST(StatsTest, ConfidenceTable)
 {
     const TStat none;
-    const TStat knownPart = Stat(5, 0, 340);   // raw 1
-    const TStat halfPart = Stat(20, 0.5, 340); // raw 0.5 * 1 = 0.5
-    const TStat thinPart = Stat(4, 0, 340);    // fewer than five answers: lends nothing
+    const TStat knownPart = Averages(5, 0, 340);   // raw 1
+    const TStat halfPart = Averages(20, 0.5, 340); // raw 0.5 * 1 = 0.5
+    const TStat thinPart = Averages(4, 0, 340);    // fewer than five answers: lends nothing
     const struct
     {
         const char *name;
@@ -44,18 +44,18 @@ TEST(StatsTest, ConfidenceTable)
         {"never seen, parts known", none, knownPart, knownPart, false, 1},
         {"never seen, one part thin", none, knownPart, thinPart, false, 0},
         {"never seen, parts half and whole", none, halfPart, knownPart, false, 0.75},
-        {"one fluent answer, no prior", Stat(1, 0, 340), none, none, false, 1.0 / 3},
-        {"eight fluent answers, no prior", Stat(8, 0, 340), none, none, false, 0.8},
-        {"one missed answer, parts known", Stat(1, 1, 0), knownPart, knownPart, false, 2.0 / 3},
+        {"one fluent answer, no prior", Averages(1, 0, 340), none, none, false, 1.0 / 3},
+        {"eight fluent answers, no prior", Averages(8, 0, 340), none, none, false, 0.8},
+        {"one missed answer, parts known", Averages(1, 1, 0), knownPart, knownPart, false, 2.0 / 3},
         // raw (1 - 0.5) * (0.5 + 0.5 * 0.5) = 0.375; 2 * 0.375 / 4
-        {"slow and half missed", Stat(2, 0.5, 920), none, none, false, 0.1875},
+        {"slow and half missed", Averages(2, 0.5, 920), none, none, false, 0.1875},
         // raw 0.5: always right but stuck is learning, not weak
-        {"stuck, parts known", Stat(2, 0, 1500), knownPart, knownPart, false, 0.75},
-        {"stuck, many answers", Stat(18, 0, 1500), none, none, false, 0.45},
+        {"stuck, parts known", Averages(2, 0, 1500), knownPart, knownPart, false, 0.75},
+        {"stuck, many answers", Averages(18, 0, 1500), none, none, false, 0.45},
         // a miss every time is 0, however fast
-        {"always missed, fast", Stat(18, 1, 340), none, none, false, 0},
+        {"always missed, fast", Averages(18, 1, 340), none, none, false, 0},
         {"given whole, never seen, parts known", none, knownPart, knownPart, true, 0},
-        {"given whole, two fluent answers", Stat(2, 0, 340), knownPart, knownPart, true, 0.5},
+        {"given whole, two fluent answers", Averages(2, 0, 340), knownPart, knownPart, true, 0.5},
     };
     for (const auto &row : rows)
         EXPECT_NEAR(Confidence(row.syllable, row.initial, row.final, row.whole), row.c, 1e-12)
@@ -115,7 +115,7 @@ TEST(StatsTest, GroupTable)
         {1, 0.0, TGroup::Weak},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(GroupOf(Stat(row.n, 0, 0), row.c), row.group) << row.n << " " << row.c;
+        EXPECT_EQ(GroupOf(Averages(row.n, 0, 0), row.c), row.group) << row.n << " " << row.c;
 }
 
 } // namespace

@@ -17,14 +17,6 @@ namespace {
 
 using TLines = std::vector<AnsiString>;
 
-TLines Items(const TStringList &list)
-{
-    TLines items;
-    for (int i = 0; i < list.Count(); ++i)
-        items.push_back(list[i]);
-    return items;
-}
-
 TStringList ListOf(const TLines &items)
 {
     TStringList list;

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<AnsiString> Lines(const AnsiString &fileName)
+std::vector<AnsiString> FileLines(const AnsiString &fileName)
 {
     TStringList list;
     list.LoadFromFile(fileName);
@@ -136,7 +136,7 @@ TEST(Text, FilesInFoldersNamedBeyondGbkAreFound)
         ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8(folder)));
         const AnsiString fileName = TempName(dir, folder) + "/py.txt";
         WriteBytes(fileName, "qiu\r\n");
-        EXPECT_EQ(Lines(fileName), std::vector<AnsiString>{"qiu"});
+        EXPECT_EQ(FileLines(fileName), std::vector<AnsiString>{"qiu"});
     }
 }
 
@@ -168,7 +168,7 @@ TEST(Text, DataFilesInUtf8AreConverted)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         WriteBytes(fileName, row.bytes);
-        EXPECT_EQ(Lines(fileName), row.lines);
+        EXPECT_EQ(FileLines(fileName), row.lines);
     }
 }
 

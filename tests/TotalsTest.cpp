@@ -12,8 +12,8 @@ namespace {
 
 const long long kNoon = QDateTime(QDate(2026, 3, 1), QTime(12, 0)).toMSecsSinceEpoch();
 
-TAttempt Answer(const char *syllable, const char *code, int g1, int g2,
-                std::vector<TWrongKey> wrong = {}, bool away = false)
+TAttempt NoonAnswer(const char *syllable, const char *code, int g1, int g2,
+                    std::vector<TWrongKey> wrong = {}, bool away = false)
 {
     TAttempt a;
     a.Syllable = syllable;
@@ -58,36 +58,36 @@ TEST(AddAnswer, Table)
         const char *totals;
     } rows[] = {
         {"clean: the initial takes the first gap, the final the second",
-         {Answer("zhuang", "vl", 800, 400)},
+         {NoonAnswer("zhuang", "vl", 800, 400)},
          "draws 1 s:zhuang 1/0/1/600/0@1 i:zh 1/0/1/800/0@1 f:uang 1/0/1/400/0@1"
          " k:l 1/0/1/400/0@1 k:v 1/0/1/800/0@1 d:2026-03-01 1/1/1/1200"},
         {"a miss in the second slot: the first slot stays timed",
-         {Answer("zhuang", "vl", 1000, 600, {{1, 'l', 'k'}})},
+         {NoonAnswer("zhuang", "vl", 1000, 600, {{1, 'l', 'k'}})},
          "draws 1 s:zhuang 1/1/0/0/1@1 i:zh 1/0/1/1000/0@1 f:uang 1/1/0/0/1@1"
          " k:l 1/1/0/0/1@1 k:v 1/0/1/1000/0@1 c:zhuang:lk=1 d:2026-03-01 1/0/0/0"},
         {"away: the misses count, the time does not",
-         {Answer("qiu", "qq", 500, 500, {}, true)},
+         {NoonAnswer("qiu", "qq", 500, 500, {}, true)},
          "draws 1 s:qiu 1/0/0/0/0@1 i:q 1/0/0/0/0@1 f:iu 1/0/0/0/0@1 k:q 2/0/0/0/0@1"
          " d:2026-03-01 1/1/0/0"},
         {"no consonant initial, two wrong keys in one slot, keys in lower case",
-         {Answer("ang", "AH", 600, 600, {{0, 'a', 'o'}, {0, 'a', 'e'}})},
+         {NoonAnswer("ang", "AH", 600, 600, {{0, 'a', 'o'}, {0, 'a', 'e'}})},
          "draws 1 s:ang 1/1/0/0/1@1 i: 1/1/0/0/1@1 f:ang 1/0/1/600/0@1 k:a 1/1/0/0/1@1"
          " k:h 1/0/1/600/0@1 c:ang:ao=1 c:ang:ae=1 d:2026-03-01 1/0/0/0"},
         {"a gap of exactly 12,000 ms is usable, capped at 3,000 ms",
-         {Answer("ba", "ba", 12000, 400)},
+         {NoonAnswer("ba", "ba", 12000, 400)},
          "draws 1 s:ba 1/0/1/1700/0@1 i:b 1/0/1/3000/0@1 f:a 1/0/1/400/0@1"
          " k:a 1/0/1/400/0@1 k:b 1/0/1/3000/0@1 d:2026-03-01 1/1/1/3400"},
         {"one of 12,001 ms is not: the learner was away",
-         {Answer("ba", "ba", 400, 12001)},
+         {NoonAnswer("ba", "ba", 400, 12001)},
          "draws 1 s:ba 1/0/0/0/0@1 i:b 1/0/0/0/0@1 f:a 1/0/0/0/0@1"
          " k:a 1/0/0/0/0@1 k:b 1/0/0/0/0@1 d:2026-03-01 1/1/0/0"},
         {"the second gap is capped like the first",
-         {Answer("ba", "ba", 400, 12000)},
+         {NoonAnswer("ba", "ba", 400, 12000)},
          "draws 1 s:ba 1/0/1/1700/0@1 i:b 1/0/1/400/0@1 f:a 1/0/1/3000/0@1"
          " k:a 1/0/1/3000/0@1 k:b 1/0/1/400/0@1 d:2026-03-01 1/1/1/3400"},
         {"answers add up, each item marked at its latest draw",
-         {Answer("ba", "ba", 400, 400), Answer("bo", "bo", 600, 200, {{1, 'o', 'p'}}),
-          Answer("ba", "ba", 200, 200)},
+         {NoonAnswer("ba", "ba", 400, 400), NoonAnswer("bo", "bo", 600, 200, {{1, 'o', 'p'}}),
+          NoonAnswer("ba", "ba", 200, 200)},
          "draws 3 s:ba 2/0/2/300/0@3 s:bo 1/1/0/0/1@2 i:b 3/0/3/400/0@3 f:a 2/0/2/300/0@3"
          " f:o 1/1/0/0/1@2 k:a 2/0/2/300/0@3 k:b 3/0/3/400/0@3 k:o 1/1/0/0/1@2"
          " c:bo:op=1 d:2026-03-01 3/2/2/1200"},
@@ -116,7 +116,7 @@ TEST(AddAnswer, TotalsThatKeepSomeKindsOnly)
         TDayFigures *Day(long long) override { return nullptr; }
         int *CourseStage() override { return nullptr; }
     } totals;
-    AddAnswer(totals, Answer("ba", "ba", 400, 400, {{0, 'b', 'p'}}));
+    AddAnswer(totals, NoonAnswer("ba", "ba", 400, 400, {{0, 'b', 'p'}}));
     EXPECT_EQ(totals.Count, 6);
     ASSERT_EQ(totals.Syllables.size(), 1u);
     EXPECT_EQ(totals.Syllables["ba"].m, 1);

@@ -12,8 +12,9 @@
 
 namespace {
 
-const char kWords[] = "我=wo=900\r\n们=men=800\r\n中=zhong=700\r\n国=guo=600\r\n人=ren=500\r\n"
-                      "我们=wo men=1000\r\n中国=zhong guo=100\r\n中国人=zhong guo ren=10\r\n";
+const char kTrainerWords[] =
+    "我=wo=900\r\n们=men=800\r\n中=zhong=700\r\n国=guo=600\r\n人=ren=500\r\n"
+    "我们=wo men=1000\r\n中国=zhong guo=100\r\n中国人=zhong guo ren=10\r\n";
 
 class TTrainerTest : public testing::Test
 {
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         folder.CopyShippedData();
-        folder.Write("words.txt", Ansi(kWords));
+        folder.Write("words.txt", Ansi(kTrainerWords));
         folder.Write("短文.txt", Ansi("我们中国人。\r\n中国人我们。\r\n"));
         // The first of any choice, every time.
         Seam().Random = [](std::uint32_t) { return 0u; };

@@ -1,3 +1,4 @@
+#include "Fixture.h"
 #include "WordTable.h"
 
 #include <QByteArray>
@@ -40,15 +41,9 @@ const char kDictionary[] = "# Rime dictionary\n"
                            "长\tzhang\n"
                            "长\tchang\t13911\n";
 
-const std::set<std::string> kSyllables = {
+const std::set<std::string> kKnownSyllables = {
     "hang", "xing", "yin", "lve", "nve", "dai", "lv", "en",  "zhong", "hua",   "ren",
     "min",  "gong", "he",  "guo", "ka",  "la",  "o",  "qiu", "ling",  "zhang", "chang"};
-
-std::string Gbk(const char *utf8)
-{
-    QStringEncoder gbk("GBK");
-    return QByteArray(gbk.encode(QString::fromUtf8(utf8))).toStdString();
-}
 
 TEST(WordTool, UmlautSyllablesAreWrittenWithV)
 {
@@ -62,7 +57,7 @@ TEST(WordTool, KeepsShortChineseWordsOfListedSyllablesByWeight)
 {
     std::istringstream dictionary(kDictionary);
     TWordTableCounts counts;
-    const std::vector<TWordLine> table = BuildWordTable(dictionary, kSyllables, &counts);
+    const std::vector<TWordLine> table = BuildWordTable(dictionary, kKnownSyllables, &counts);
     const std::vector<TWordLine> expected = {
         {"行", "xing", 35822},       {"嗯", "en", 31982},
         {"银行", "yin hang", 21172}, {"长", "chang", 13911},
@@ -86,7 +81,7 @@ TEST(WordTool, KeepsShortChineseWordsOfListedSyllablesByWeight)
 TEST(WordTool, SameWordAndReadingTwiceCountsOnce)
 {
     std::istringstream dictionary("...\n银行\tyin hang\t100\n银行\tyin hang\t20\n行\thang\t50\n");
-    const std::vector<TWordLine> table = BuildWordTable(dictionary, kSyllables);
+    const std::vector<TWordLine> table = BuildWordTable(dictionary, kKnownSyllables);
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].Text, "银行");
     EXPECT_EQ(table[0].Weight, 120);
@@ -95,7 +90,7 @@ TEST(WordTool, SameWordAndReadingTwiceCountsOnce)
 TEST(WordTool, NothingBeforeTheEndOfTheHeaderIsRead)
 {
     std::istringstream dictionary("行\txing\t5\n---\n");
-    EXPECT_TRUE(BuildWordTable(dictionary, kSyllables).empty());
+    EXPECT_TRUE(BuildWordTable(dictionary, kKnownSyllables).empty());
 }
 
 TEST(WordTool, TableIsGbkLines)
