@@ -70,8 +70,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(TAnswerBoxTest, OnlyTheKeyToPressNextIsLit)
 {
     const struct
@@ -451,3 +449,5 @@ TEST_F(TAnswerBoxTest, TheStatusLineNamesTheMenuUntilItIsOpened)
     form->Close();
     EXPECT_EQ(folder.Settings(), Ansi("[常规]\r\n已打开菜单 = 1\r\n编码方案=鹤氏双拼\r\n"));
 }
+
+} // namespace

@@ -41,8 +41,6 @@ protected:
     AnsiString filter, initialDir, preset;
 };
 
-} // namespace
-
 TEST_F(TChooserTest, KeepsTheNameOfAFileOfTheSchemeFolderAtOnce)
 {
     folder.CopyShippedData();
@@ -472,3 +470,5 @@ TEST_F(TChooserTest, RefusesAFileOverTheSchemeSizeLimitAndTakesOneAtIt)
         }
     }
 }
+
+} // namespace

@@ -433,8 +433,6 @@ TEST_F(TCourseWindowTest, StatsWeighNothingLockedOrOutsideTheFocus)
     EXPECT_EQ(w["de"], 0);
 }
 
-} // namespace
-
 // Under 词语 the course and the focus ask a word only when each of its syllables would be asked.
 TEST_F(TCourseWindowTest, WordsUnderAFocusUseItsKeysInEachSyllable)
 {
@@ -449,3 +447,5 @@ TEST_F(TCourseWindowTest, WordsUnderTheCourseHaveEachSyllableUnlocked)
     StartWindow();
     AnswerWords();
 }
+
+} // namespace

@@ -60,8 +60,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(TDrillTest, SplitsEachSyllableAndLooksItsPartsUp)
 {
     // The scheme has no empty part in the first column and one (=e) in the second.
@@ -297,3 +295,5 @@ TEST(Random, GivesEveryNumberBelowTheBoundAndZeroForNone)
     EXPECT_EQ(Random(0), 0);
     EXPECT_EQ(Random(1), 0);
 }
+
+} // namespace

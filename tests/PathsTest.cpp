@@ -286,8 +286,6 @@ protected:
     const TRoot &root = installed.root;
 };
 
-} // namespace
-
 TEST_F(TInstalledWindowTest, KeepsSettingsRecordAndChosenSchemesInTheUsersFolders)
 {
     root.Write("elsewhere/mine.txt", "iu=q\r\n");
@@ -342,3 +340,5 @@ TEST_F(TInstalledWindowTest, KeepsSettingsRecordAndChosenSchemesInTheUsersFolder
     EXPECT_EQ(schemes.entryList(QDir::Files), shippedSchemes) << "the shipped data stays as it is";
     EXPECT_EQ(data.entryList(QDir::Files), shippedData);
 }
+
+} // namespace

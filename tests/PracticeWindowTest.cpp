@@ -56,8 +56,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(TPracticeWindowTest, SyllablePracticeIsTheDefaultAndReadsNoWordTable)
 {
     Prepare("");
@@ -325,3 +323,5 @@ TEST_F(TPracticeWindowTest, TheRowRepaintedInPiecesLooksAsPaintedWhole)
     const TPromptView &view = form->FPractice.Row;
     EXPECT_GT(view.CellWidth({" OK ", ""}), view.CellWidth({"OK", ""}));
 }
+
+} // namespace

@@ -104,8 +104,6 @@ void CancelOnceListed()
     });
 }
 
-} // namespace
-
 // SQLite's locks belong to the process: a descriptor of the record that anything else opens and
 // closes drops them all, and another program would then take the running one for gone. The file
 // dialogs (listing the program's own folder) and the progress window leave them as they are.
@@ -148,3 +146,5 @@ TEST_F(TRecordLockTest, TheRecordsLocksHoldThroughTheDialogsAndTheProgressWindow
     }
     EXPECT_TRUE(seam.Errors.empty()) << seam.Errors.front();
 }
+
+} // namespace

@@ -115,8 +115,6 @@ std::vector<QStringList> ReferenceRows(const char *name, bool header = true)
     return rows;
 }
 
-} // namespace
-
 TEST(ShippedData, TheSchemeFolderHoldsTheNineSchemesAndNothingElse)
 {
     const QStringList files = QDir(DataPath(QStringLiteral("双拼方案"))).entryList(QDir::Files);
@@ -271,3 +269,5 @@ INSTANTIATE_TEST_SUITE_P(Schemes, TShippedSchemeTest, testing::ValuesIn(kSchemes
                          [](const testing::TestParamInfo<TShippedScheme> &info) {
                              return std::string(info.param.id);
                          });
+
+} // namespace

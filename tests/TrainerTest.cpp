@@ -60,8 +60,6 @@ TKeyPress Tab()
     return key;
 }
 
-} // namespace
-
 // Each event of a syllable's answer, and the view it leaves: the keys lit, the box, the hint and
 // the beeps; a right pair asks the next syllable at once.
 TEST_F(TTrainerTest, TheViewFollowsEachKeyOfASyllable)
@@ -259,3 +257,5 @@ TEST_F(TTypedThroughTest, TextKeepsThePlaceTyped)
 {
     Check("[常规]\r\n练习内容=文章\r\n文章=短文.txt\r\n", TPracticeKind::Text, "文章位置=1:1");
 }
+
+} // namespace
