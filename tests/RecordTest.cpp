@@ -656,6 +656,9 @@ TEST_F(TRecordTest, WhileAFaultLastsNoTryWaitsOnALockAndACloseCountsTheRest)
             store.Add(Answer("qiu", "qq", 500, 500));
             pauses.WaitFor(3);
             QCoreApplication::processEvents();
+            // The lock outlasts the store: the writer is let on before the close, which would
+            // otherwise wait for it while it waits, held at its hundredth pause, for the test.
+            pauses.Go();
         }
         QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
         other.close();
