@@ -17,8 +17,8 @@ build=${BUILD:-build}
 [ -x "$build/bench/morvaunt_floor" ] && [ -x "$build/app/Morvaunt" ] ||
     { echo "build $build first (the program and bench/morvaunt_floor)" >&2; exit 1; }
 
-first=$(mktemp -d) opened=$(mktemp -d)
-trap 'rm -rf "$first" "$opened"' EXIT
+first=$(mktemp -d) opened=$(mktemp -d) results=$(mktemp)
+trap 'rm -rf "$first" "$opened" "$results"' EXIT
 cp -r "$build/app/." "$first/"
 rm -f "$first/Morvaunt.ini" "$first"/Morvaunt.db*
 cp -r "$first/." "$opened/"
@@ -27,8 +27,6 @@ printf '[常规]\r\n已打开菜单=1\r\n' | iconv -f UTF-8 -t GB18030 >"$opened
 
 declare -A command=([floor]="$build/bench/morvaunt_floor" [first]="$first/Morvaunt"
                     [opened]="$opened/Morvaunt")
-results=$(mktemp)
-trap 'rm -rf "$first" "$opened" "$results"' EXIT
 for round in $(seq 0 "$rounds"); do
     for name in floor first opened; do
         line=$(bash "$tool" -w -H -r 1 -u 0 -q -n '^Morvaunt' -- "${command[$name]}" 2>&1 | tail -1)
@@ -51,15 +49,16 @@ function low(list,   n, a, i, m) { n = split(list, a, " "); m = a[1]; for (i = 2
 function high(list,   n, a, i, m) { n = split(list, a, " "); m = a[1]; for (i = 2; i <= n; i++) if (a[i] + 0 > m + 0) m = a[i]; return m }
 { ms[$1, $2] = $3; kb[$1, $2] = $4; times[$2] = times[$2] " " $3; mems[$2] = mems[$2] " " $4; last = $1 }
 END {
+    split("floor first opened", names, " ")
     for (r = 1; r <= last; r++)
         for (k = 2; k <= 3; k++) {
-            name = k == 2 ? "first" : "opened"
+            name = names[k]
             tr[name] = tr[name] " " ms[r, name] / ms[r, "floor"]
             mr[name] = mr[name] " " kb[r, name] / kb[r, "floor"]
         }
     printf "\n%-7s %-22s %s\n", "", "start-up, median (min-max)", "VmHWM, median"
     for (k = 1; k <= 3; k++) {
-        name = k == 1 ? "floor" : k == 2 ? "first" : "opened"
+        name = names[k]
         printf "%-7s %4.0f ms (%.0f-%.0f)          %d KB", name, median(times[name]), low(times[name]),
                high(times[name]), median(mems[name])
         if (name != "floor")

@@ -61,7 +61,8 @@ QApplication *StartApplication(int &argc, char **argv)
 {
 #ifdef MORVAUNT_FONTCONFIG
     // One heap for all threads: fontconfig's many short-lived blocks, freed on the thread, would
-    // otherwise hold a heap of their own (some 200 KB) that the window's blocks never reuse.
+    // otherwise hold a heap of their own that the window's blocks never reuse (some 150 KB more
+    // at start).
     mallopt(M_ARENA_MAX, 1);
     std::future<FcBool> fontconfig;
     try {
